@@ -1,0 +1,16 @@
+#include "prime_sieve.hpp"
+
+#include <cstddef>
+
+std::vector<std::uint8_t> sieve_primes(std::int32_t n)
+{
+    std::vector<std::uint8_t> prime_flags(static_cast<std::size_t>(n) + 1, 1);
+    // With n at most 32767, q * q stays below 2^30 and m + q below 2^16.
+    for (std::int32_t q = 2; q <= n; ++q) {
+        if (prime_flags[q] == 0)
+            continue;
+        for (std::int32_t m = q * q; m <= n; m += q)
+            prime_flags[m] = 0;
+    }
+    return prime_flags;
+}

@@ -1,0 +1,326 @@
+#include "dialogue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The game's texts, written out here on their own so that a change to the program's
+// wording shows as a failure.
+const std::string bound_prompt = "Enter the number N(no more 32767): \n";
+const std::string bound_rejected = "N must be a whole number from 0 to 32767.\n";
+const std::string reply_rejected = "Please type 1 for yes or 0 for no.\n";
+const std::string no_number_fits = "No whole number up to 2147483647 fits these answers.\n";
+const std::string input_ended = "Input ended before the game was over.\n";
+
+std::string prime_question(std::int64_t prime)
+{
+    return "Dellitsya li zdumnnoe chislo na " + std::to_string(prime) +
+           ".Esli delitsya naghmite 1, Esli ne delitsya naghmite 0\n";
+}
+
+std::string power_question(std::int64_t power)
+{
+    return "Dellitsya li zdumnnoe chislo na 1 " + std::to_string(power) +
+           "Esli delitsya naghmite 1, Esli ne delitsya naghmite 0\n";
+}
+
+std::string prime_questions(const std::vector<std::int64_t>& primes)
+{
+    std::string questions;
+    for (const std::int64_t prime : primes)
+        questions += prime_question(prime);
+    return questions;
+}
+
+// The questions about prime squared, cubed, ... up to prime to the power last.
+std::string power_questions(std::int64_t prime, int last)
+{
+    std::string questions;
+    std::int64_t power = prime;
+    for (int exponent = 2; exponent <= last; ++exponent) {
+        power *= prime;
+        questions += power_question(power);
+    }
+    return questions;
+}
+
+std::string report(std::int64_t number)
+{
+    return "Zadumannoe chislo: " + std::to_string(number) + "\n";
+}
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+struct game_case {
+    const char* name;
+    std::string input;
+    std::string expected_out;
+    std::string expected_err;
+    game_end expected_end;
+};
+
+std::ostream& operator<<(std::ostream& out, const game_case& c)
+{
+    return out << c.name;
+}
+
+class Game : public testing::TestWithParam<game_case> {};
+
+TEST_P(Game, TranscriptAndEnd)
+{
+    const game_case& c = GetParam();
+    std::istringstream in(c.input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const game_end end = play_game(in, out, err);
+    EXPECT_EQ(out.str(), c.expected_out);
+    EXPECT_EQ(err.str(), c.expected_err);
+    EXPECT_EQ(end, c.expected_end);
+}
+
+const std::vector<std::int64_t> primes_to_12 = {2, 3, 5, 7, 11};
+const std::vector<std::int64_t> primes_to_29 = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29};
+
+// Games played as they are meant to be played.
+INSTANTIATE_TEST_SUITE_P(
+    Walkthroughs, Game,
+    testing::Values(
+        game_case{"ten_with_bound_ten_word_for_word", "10\n1\n0\n1\n0\n0\n0\n",
+                  "Enter the number N(no more 32767): \n"
+                  "Dellitsya li zdumnnoe chislo na 2.Esli delitsya naghmite 1, Esli ne delitsya "
+                  "naghmite 0\n"
+                  "Dellitsya li zdumnnoe chislo na 3.Esli delitsya naghmite 1, Esli ne delitsya "
+                  "naghmite 0\n"
+                  "Dellitsya li zdumnnoe chislo na 5.Esli delitsya naghmite 1, Esli ne delitsya "
+                  "naghmite 0\n"
+                  "Dellitsya li zdumnnoe chislo na 7.Esli delitsya naghmite 1, Esli ne delitsya "
+                  "naghmite 0\n"
+                  "Dellitsya li zdumnnoe chislo na 1 4Esli delitsya naghmite 1, Esli ne delitsya "
+                  "naghmite 0\n"
+                  "Dellitsya li zdumnnoe chislo na 1 25Esli delitsya naghmite 1, Esli ne "
+                  "delitsya naghmite 0\n"
+                  "Zadumannoe chislo: 10\n",
+                  "", game_end::reported},
+        game_case{"twelve_with_bound_twelve", "12\n1\n1\n0\n0\n0\n1\n0\n0\n",
+                  bound_prompt + prime_questions(primes_to_12) + power_question(4) +
+                      power_question(8) + power_question(9) + report(12),
+                  "", game_end::reported},
+        game_case{"twenty_four", "24\n1 1 0 0 0 0 0 0 0\n1 1 0 0\n",
+                  bound_prompt + prime_questions({2, 3, 5, 7, 11, 13, 17, 19, 23}) +
+                      power_questions(2, 4) + power_question(9) + report(24),
+                  "", game_end::reported},
+        game_case{"sixteen_asks_up_to_thirty_two", "16\n1 0 0 0 0 0\n1 1 1 0\n",
+                  bound_prompt + prime_questions({2, 3, 5, 7, 11, 13}) + power_questions(2, 5) +
+                      report(16),
+                  "", game_end::reported},
+        game_case{"prime_asks_its_square_even_above_the_bound", "10\n0 0 0 1\n0\n",
+                  bound_prompt + prime_questions({2, 3, 5, 7}) + power_question(49) + report(7),
+                  "", game_end::reported},
+        game_case{"bound_one_asks_nothing", "1\n", bound_prompt + report(1), "",
+                  game_end::reported},
+        game_case{"bound_zero_asks_nothing", "0\n", bound_prompt + report(1), "",
+                  game_end::reported},
+        game_case{"bound_two_asks_about_two_only", "2\n0\n",
+                  bound_prompt + prime_question(2) + report(1), "", game_end::reported},
+        game_case{"all_no_asks_no_powers", "12\n0 0 0 0 0\n",
+                  bound_prompt + prime_questions(primes_to_12) + report(1), "",
+                  game_end::reported},
+        game_case{"replies_on_one_line_answer_successive_questions", "5 1 0 1 0 0\n",
+                  bound_prompt + prime_questions({2, 3, 5}) + power_question(4) +
+                      power_question(25) + report(10),
+                  "", game_end::reported},
+        game_case{"two_and_minus_one_mean_no", "3\n2\n-1\n",
+                  bound_prompt + prime_questions({2, 3}) + report(1), "", game_end::reported},
+        game_case{"two_ends_the_powers_of_a_prime", "3\n1\n0\n2\n",
+                  bound_prompt + prime_questions({2, 3}) + power_question(4) + report(2), "",
+                  game_end::reported},
+        game_case{"plus_sign_and_leading_zeros_read_as_one", "3\n+1\n001\n0\n0\n",
+                  bound_prompt + prime_questions({2, 3}) + power_question(4) +
+                      power_question(9) + report(6),
+                  "", game_end::reported},
+        game_case{"windows_line_ends", "3\r\n1\r\n0\r\n0\r\n",
+                  bound_prompt + prime_questions({2, 3}) + power_question(4) + report(2), "",
+                  game_end::reported}),
+    [](const testing::TestParamInfo<game_case>& info) { return std::string(info.param.name); });
+
+// Input that the game must turn away, answer for or stop on without a crash, a hang or a
+// wrong number.
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, Game,
+    testing::Values(
+        game_case{"negative_bound_is_asked_again", "-1\n2\n0\n",
+                  bound_prompt + bound_rejected + bound_prompt + prime_question(2) + report(1),
+                  "", game_end::reported},
+        game_case{"bound_past_the_limit_is_asked_again", "32768\n46341\n2\n0\n",
+                  bound_prompt + bound_rejected + bound_prompt + bound_rejected + bound_prompt +
+                      prime_question(2) + report(1),
+                  "", game_end::reported},
+        game_case{"bound_past_32_bits_is_asked_again", "99999999999\n-99999999999\n2\n0\n",
+                  bound_prompt + bound_rejected + bound_prompt + bound_rejected + bound_prompt +
+                      prime_question(2) + report(1),
+                  "", game_end::reported},
+        game_case{"rest_of_a_rejected_bound_line_is_dropped", "40000 1 1\n3\n0 0\n",
+                  bound_prompt + bound_rejected + bound_prompt + prime_questions({2, 3}) +
+                      report(1),
+                  "", game_end::reported},
+        game_case{"unreadable_bound_is_asked_again", "many\n+\n2\n1\n0\n",
+                  bound_prompt + bound_rejected + bound_prompt + bound_rejected + bound_prompt +
+                      prime_question(2) + power_question(4) + report(2),
+                  "", game_end::reported},
+        game_case{"unreadable_reply_is_asked_again", "2\nyes please\n1\n0\n",
+                  bound_prompt + prime_question(2) + reply_rejected + prime_question(2) +
+                      power_question(4) + report(2),
+                  "", game_end::reported},
+        game_case{"lone_sign_reply_is_asked_again", "2\n-\n0\n",
+                  bound_prompt + prime_question(2) + reply_rejected + prime_question(2) +
+                      report(1),
+                  "", game_end::reported},
+        game_case{"digits_then_letters_are_a_reply_then_an_unreadable_one", "3\n1abc\n0\n0\n",
+                  bound_prompt + prime_question(2) + prime_question(3) + reply_rejected +
+                      prime_question(3) + power_question(4) + report(2),
+                  "", game_end::reported},
+        game_case{"reply_past_32_bits_is_no_and_keeps_the_rest", "3\n4294967297 1\n0\n",
+                  bound_prompt + prime_questions({2, 3}) + power_question(9) + report(3), "",
+                  game_end::reported},
+        game_case{"negative_reply_past_32_bits_is_no", "2\n-4294967295\n",
+                  bound_prompt + prime_question(2) + report(1), "", game_end::reported},
+        game_case{"no_input_at_all", "", bound_prompt, input_ended, game_end::input_ended},
+        game_case{"input_ends_in_the_prime_phase", "12\n1 0\n",
+                  bound_prompt + prime_questions({2, 3, 5}), input_ended,
+                  game_end::input_ended},
+        game_case{"stale_yes_at_end_of_input_does_not_loop", "2\n1\n1\n",
+                  bound_prompt + prime_question(2) + power_questions(2, 3), input_ended,
+                  game_end::input_ended},
+        game_case{"input_ends_after_an_unreadable_reply", "2\nx",
+                  bound_prompt + prime_question(2) + reply_rejected + prime_question(2),
+                  input_ended, game_end::input_ended},
+        game_case{"input_ends_after_a_rejected_bound", "50000",
+                  bound_prompt + bound_rejected + bound_prompt, input_ended,
+                  game_end::input_ended},
+        game_case{"powers_of_two_stop_before_passing_32_bits", "2\n" + repeated("1\n", 30),
+                  bound_prompt + prime_question(2) + power_questions(2, 30) + report(1073741824),
+                  "", game_end::reported},
+        game_case{"confirmed_primes_multiply_past_32_bits", "29\n" + repeated("1\n", 10),
+                  bound_prompt + prime_questions(primes_to_29) + no_number_fits, "",
+                  game_end::no_number_fits},
+        game_case{"confirmed_primes_just_fit", "23\n" + repeated("1\n", 9) + repeated("0\n", 9),
+                  bound_prompt + prime_questions({2, 3, 5, 7, 11, 13, 17, 19, 23}) +
+                      power_question(4) + power_question(9) + power_question(25) +
+                      power_question(49) + power_question(121) + power_question(169) +
+                      power_question(289) + power_question(361) + power_question(529) +
+                      report(223092870),
+                  "", game_end::reported},
+        game_case{"powers_multiply_past_32_bits", "3\n1 1\n" + repeated("1\n", 29),
+                  bound_prompt + prime_questions({2, 3}) + power_questions(2, 30) +
+                      no_number_fits,
+                  "", game_end::no_number_fits}),
+    [](const testing::TestParamInfo<game_case>& info) { return std::string(info.param.name); });
+
+// Yes to every prime up to the largest bound: 3512 questions, all confirmed, and no number fits.
+TEST(GameAtLargestBound, EveryPrimeConfirmed)
+{
+    std::istringstream in("32767\n" + repeated("1\n", 3512) + "1\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(play_game(in, out, err), game_end::no_number_fits);
+
+    const std::string transcript = out.str();
+    const std::string first = bound_prompt + prime_question(2) + prime_question(3);
+    const std::string last = prime_question(32749) + no_number_fits;
+    ASSERT_GE(transcript.size(), first.size() + last.size());
+    EXPECT_EQ(transcript.substr(0, first.size()), first);
+    EXPECT_EQ(transcript.substr(transcript.size() - last.size()), last);
+    std::size_t questions = 0;
+    for (std::size_t at = transcript.find("Dellitsya"); at != std::string::npos;
+         at = transcript.find("Dellitsya", at + 1))
+        ++questions;
+    EXPECT_EQ(questions, 3512U);
+    EXPECT_EQ(err.str(), "");
+    std::string unread;
+    in >> unread;
+    EXPECT_EQ(unread, "1") << "the game read past its last question";
+}
+
+// Accepts a fixed number of characters, then fails every write, as a full disk would.
+class limited_output : public std::streambuf {
+public:
+    explicit limited_output(std::size_t capacity) : capacity_(capacity) {}
+    const std::string& text() const { return text_; }
+
+protected:
+    int_type overflow(int_type ch) override
+    {
+        if (traits_type::eq_int_type(ch, traits_type::eof()))
+            return traits_type::not_eof(ch);
+        if (text_.size() >= capacity_)
+            return traits_type::eof();
+        text_.push_back(traits_type::to_char_type(ch));
+        return ch;
+    }
+
+private:
+    std::size_t capacity_;
+    std::string text_;
+};
+
+// It stops at the first line that fails and reads no reply to a question nobody saw.
+TEST(GameOutput, StopsWhenOutputCannotBeWritten)
+{
+    const std::string input = "12\n0\n0\n0\n0\n0\n";
+    const std::string written = bound_prompt + prime_question(2);
+    struct row {
+        const char* name;
+        std::size_t capacity;
+        std::string unread;
+    };
+    const row rows[] = {
+        {"bound prompt fails", 0, input},
+        {"first question fails", bound_prompt.size() + 5, input.substr(2)},
+        {"second question fails", written.size(), input.substr(4)},
+    };
+    for (const row& r : rows) {
+        std::istringstream in(input);
+        limited_output buffer(r.capacity);
+        std::ostream out(&buffer);
+        std::ostringstream err;
+        EXPECT_EQ(play_game(in, out, err), game_end::output_failed) << r.name;
+        EXPECT_EQ(err.str(), "Output could not be written.\n") << r.name;
+        EXPECT_EQ(buffer.text(), written.substr(0, r.capacity)) << r.name;
+        std::string unread;
+        std::getline(in, unread, '\0');
+        EXPECT_EQ(unread, r.unread) << r.name;
+    }
+}
+
+TEST(GameEnd, StatusAndPause)
+{
+    struct row {
+        game_end end;
+        int status;
+        bool pauses;
+    };
+    const row rows[] = {
+        {game_end::reported, 0, true},
+        {game_end::no_number_fits, 1, true},
+        {game_end::input_ended, 1, false},
+        {game_end::output_failed, 1, false},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(exit_status(r.end), r.status) << static_cast<int>(r.end);
+        EXPECT_EQ(pauses_after(r.end), r.pauses) << static_cast<int>(r.end);
+    }
+}
+
+} // namespace
