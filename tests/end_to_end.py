@@ -1,0 +1,296 @@
+#!/usr/bin/env python3
+"""Runs the built game as a whole process: through pipes with scripted input, and on a
+pseudo-terminal to see the closing pause wait for a key and leave the terminal as it was.
+
+usage: end_to_end.py [--launcher CMD] [--windows] PROGRAM pipes|terminal
+
+--launcher runs the program through another command (Wine for the Windows build).
+--windows compares Windows output: carriage returns before line ends are dropped, and the
+pause line, whose wording belongs to the command interpreter, matches any wording.
+"""
+
+import argparse
+import difflib
+import fcntl
+import os
+import re
+import select
+import shlex
+import signal
+import subprocess
+import sys
+import termios
+import time
+
+RUN_TIMEOUT = 60  # seconds; a run that takes longer has hung
+
+BOUND = "Enter the number N(no more 32767): \n"
+BOUND_REJECTED = "N must be a whole number from 0 to 32767.\n"
+REPLY_REJECTED = "Please type 1 for yes or 0 for no.\n"
+NO_FIT = "No whole number up to 2147483647 fits these answers.\n"
+INPUT_ENDED = "Input ended before the game was over.\n"
+OUTPUT_FAILED = "Output could not be written.\n"
+PAUSE = "Press any key to continue . . .\n"
+
+
+def prime_question(q):
+    return f"Dellitsya li zdumnnoe chislo na {q}.Esli delitsya naghmite 1, Esli ne delitsya naghmite 0\n"
+
+
+def power_question(p):
+    return f"Dellitsya li zdumnnoe chislo na 1 {p}Esli delitsya naghmite 1, Esli ne delitsya naghmite 0\n"
+
+
+def questions(primes=(), powers=()):
+    return "".join(map(prime_question, primes)) + "".join(map(power_question, powers))
+
+
+def report(x):
+    return f"Zadumannoe chislo: {x}\n"
+
+
+# name, standard input, expected standard output, expected standard error, expected status
+PIPE_CASES = [
+    ("twelve with bound twelve", "12\n1\n1\n0\n0\n0\n1\n0\n0\n",
+     BOUND + questions([2, 3, 5, 7, 11], [4, 8, 9]) + report(12) + PAUSE, "", 0),
+    ("replies on one line", "10\n1 0 1 0 0 0\n",
+     BOUND + questions([2, 3, 5, 7], [4, 25]) + report(10) + PAUSE, "", 0),
+    ("bound one asks nothing", "1\n", BOUND + report(1) + PAUSE, "", 0),
+    ("windows line ends", "3\r\n0\r\n1\r\n0\r\n",
+     BOUND + questions([2, 3], [9]) + report(3) + PAUSE, "", 0),
+    ("bad bounds then a game", "-1\n32768\nten\n99999999999\n2\n0\n",
+     BOUND + (BOUND_REJECTED + BOUND) * 4 + questions([2]) + report(1) + PAUSE, "", 0),
+    ("unreadable reply is asked again", "2\nsi\n1\n0\n",
+     BOUND + questions([2]) + REPLY_REJECTED + questions([2], [4]) + report(2) + PAUSE, "", 0),
+    ("reply past 32 bits is a no", "3\n4294967297\n1\n0\n",
+     BOUND + questions([2, 3], [9]) + report(3) + PAUSE, "", 0),
+    ("no input", "", BOUND, INPUT_ENDED, 1),
+    ("stale yes at end of input", "2\n1\n1\n",
+     BOUND + questions([2], [4, 8]), INPUT_ENDED, 1),
+    ("no number fits", "29\n" + "1\n" * 10,
+     BOUND + questions([2, 3, 5, 7, 11, 13, 17, 19, 23, 29]) + NO_FIT + PAUSE, "", 1),
+    ("powers of two stop at 32 bits", "2\n" + "1\n" * 30,
+     BOUND + questions([2], [2 ** e for e in range(2, 31)]) + report(2 ** 30) + PAUSE, "", 0),
+]
+
+
+def normalise(text, windows):
+    if windows:
+        text = text.replace("\r\n", "\n")
+        text = re.sub(r"^Press any key to continue.*$", PAUSE.rstrip("\n"), text, flags=re.M)
+    return text
+
+
+class Checks:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def case(self, name, problems):
+        if problems:
+            self.failed += 1
+            print(f"FAIL {name}")
+            for problem in problems:
+                print("  " + problem.replace("\n", "\n  "))
+        else:
+            self.passed += 1
+            print(f"ok   {name}")
+
+
+def compare(what, got, expected):
+    if got == expected:
+        return []
+    diff = difflib.unified_diff(expected.splitlines(True), got.splitlines(True),
+                                "expected", "got", n=2)
+    return [f"{what} differs:\n" + "".join(diff)]
+
+
+def run_pipe_cases(command, windows, checks):
+    for name, stdin, out, err, status in PIPE_CASES:
+        try:
+            run = subprocess.run(command, input=stdin.encode(), capture_output=True,
+                                 timeout=RUN_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            checks.case(name, [f"no end within {RUN_TIMEOUT} s"])
+            continue
+        problems = compare("stdout", normalise(run.stdout.decode(), windows), out)
+        problems += compare("stderr", normalise(run.stderr.decode(), windows), err)
+        if run.returncode != status:
+            problems.append(f"status {run.returncode}, expected {status}")
+        checks.case(name, problems)
+
+
+def run_output_failures(command, checks):
+    """A full disk, and a reader that goes away: the game stops with status 1."""
+    with open("/dev/full", "wb") as full:
+        try:
+            run = subprocess.run(command, input=b"3\n1\n0\n0\n", stdout=full,
+                                 stderr=subprocess.PIPE, timeout=RUN_TIMEOUT)
+            problems = [] if run.returncode == 1 else [f"status {run.returncode}, expected 1"]
+            problems += compare("stderr", run.stderr.decode(), OUTPUT_FAILED)
+        except subprocess.TimeoutExpired:
+            problems = [f"no end within {RUN_TIMEOUT} s"]
+    checks.case("full disk", problems)
+
+    game = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+    game.stdout.readline()
+    game.stdout.close()
+    try:
+        # The reader is gone before the first question: all the replies in the world
+        # must not keep the game asking.
+        _, err = game.communicate(b"32767\n" + b"0\n" * 4000, timeout=RUN_TIMEOUT)
+        problems = [] if game.returncode == 1 else [f"status {game.returncode}, expected 1"]
+        problems += compare("stderr", err.decode(), OUTPUT_FAILED)
+    except subprocess.TimeoutExpired:
+        game.kill()
+        problems = [f"no end within {RUN_TIMEOUT} s"]
+    checks.case("reader went away", problems)
+
+
+# ---- on a terminal ----
+
+def start_on_terminal(command):
+    master, slave = os.openpty()
+
+    def take_terminal():
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+    game = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=slave,
+                            start_new_session=True, preexec_fn=take_terminal)
+    return game, master, slave
+
+
+def read_until(master, wanted, deadline):
+    seen = b""
+    while wanted not in seen:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            break
+        ready, _, _ = select.select([master], [], [], left)
+        if not ready:
+            break
+        try:
+            chunk = os.read(master, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        seen += chunk
+    return seen
+
+
+def blocked_reading_terminal(pid):
+    """True once the process sleeps in read(0, ...), which is how the pause waits."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            fields = f.read().split()
+    except OSError:
+        return False
+    return len(fields) >= 2 and fields[0] == "0" and int(fields[1], 16) == 0
+
+
+def wait_for_pause(game, master, slave, deadline):
+    """Reads the terminal up to the pause prompt, then waits until the game sleeps reading
+    one key with canonical mode and echo off. Returns what went wrong, if anything."""
+    seen = read_until(master, PAUSE.rstrip("\n").encode(), deadline)
+    if PAUSE.rstrip("\n").encode() not in seen:
+        return [f"no pause prompt; the terminal showed:\n{seen.decode(errors='replace')}"]
+    while time.monotonic() < deadline:
+        if game.poll() is not None:
+            return [f"ended with status {game.returncode} without a key press"]
+        lflag = termios.tcgetattr(slave)[3]
+        if not lflag & (termios.ICANON | termios.ECHO) and blocked_reading_terminal(game.pid):
+            return []
+        time.sleep(0.01)
+    return ["never waited for a key with canonical mode and echo off"]
+
+
+def end_of(game, master):
+    """Waits for the game to end, draining the terminal; returns its status and the rest."""
+    rest = b""
+    deadline = time.monotonic() + RUN_TIMEOUT
+    while game.poll() is None and time.monotonic() < deadline:
+        rest += read_until(master, b"\0never\0", min(deadline, time.monotonic() + 0.05))
+    if game.poll() is None:
+        game.kill()
+        game.wait()
+        return None, rest
+    return game.returncode, rest + read_until(master, b"\0never\0", time.monotonic() + 0.2)
+
+
+# name, the key bytes (or a signal sent by another process), expected status
+PAUSE_ENDINGS = [
+    ("one key press ends the pause", b"x", 0),
+    ("an arrow key is one key press", b"\x1b[A", 0),
+    ("ctrl-z is a key press, not a stop", b"\x1a", 0),
+    ("ctrl-c ends the program", b"\x03", -signal.SIGINT),
+    ("terminate signal ends the program", signal.SIGTERM, -signal.SIGTERM),
+]
+
+
+def run_terminal_cases(command, checks):
+    for name, ending, status in PAUSE_ENDINGS:
+        game, master, slave = start_on_terminal(command)
+        found = termios.tcgetattr(slave)
+        # The last line end is typed ahead of the pause and must not end it.
+        os.write(master, b"3\n1\n0\n0\n\n")
+        problems = wait_for_pause(game, master, slave, time.monotonic() + RUN_TIMEOUT)
+        if not problems:
+            if isinstance(ending, bytes):
+                os.write(master, ending)
+            else:
+                game.send_signal(ending)
+            returncode, rest = end_of(game, master)
+            if returncode != status:
+                problems.append(f"status {returncode}, expected {status}")
+            if status == 0 and rest != b"\r\n":
+                problems.append(f"after the key the terminal showed {rest!r}, expected a line end")
+        else:
+            game.kill()
+            game.wait()
+        if termios.tcgetattr(slave) != found:
+            problems.append("the terminal settings were not put back")
+        os.close(master)
+        os.close(slave)
+        checks.case(name, problems)
+
+    game, master, slave = start_on_terminal(command)
+    found = termios.tcgetattr(slave)
+    os.write(master, b"12\n1\n")
+    read_until(master, prime_question(3).encode().replace(b"\n", b"\r\n"),
+               time.monotonic() + RUN_TIMEOUT)
+    os.write(master, found[6][termios.VEOF])
+    returncode, rest = end_of(game, master)
+    problems = [] if returncode == 1 else [f"status {returncode}, expected 1"]
+    if INPUT_ENDED.encode().replace(b"\n", b"\r\n") not in rest or b"Press" in rest:
+        problems.append(f"expected the end-of-input message and no pause, got {rest!r}")
+    if termios.tcgetattr(slave) != found:
+        problems.append("the terminal settings changed")
+    os.close(master)
+    os.close(slave)
+    checks.case("end of input typed on the terminal", problems)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--launcher", default="")
+    parser.add_argument("--windows", action="store_true")
+    parser.add_argument("program")
+    parser.add_argument("suite", choices=["pipes", "terminal"])
+    args = parser.parse_args()
+    command = shlex.split(args.launcher) + [args.program]
+
+    checks = Checks()
+    if args.suite == "pipes":
+        run_pipe_cases(command, args.windows, checks)
+        if not args.windows:
+            run_output_failures(command, checks)
+    else:
+        run_terminal_cases(command, checks)
+    print(f"{checks.passed} passed, {checks.failed} failed")
+    return 1 if checks.failed or not checks.passed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
