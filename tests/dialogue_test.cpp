@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // The game's texts, written out here on their own so that a change to the program's
 // wording shows as a failure.
@@ -30,7 +31,7 @@ std::string power_question(std::int64_t power)
            "Esli delitsya naghmite 1, Esli ne delitsya naghmite 0\n";
 }
 
-std::string prime_questions(const std::vector<std::int64_t>& primes)
+std::string prime_questions(const std::vector<std::int64_t> &primes)
 {
     std::string questions;
     for (const std::int64_t prime : primes)
@@ -55,7 +56,7 @@ std::string report(std::int64_t number)
     return "Zadumannoe chislo: " + std::to_string(number) + "\n";
 }
 
-std::string repeated(const std::string& text, int times)
+std::string repeated(const std::string &text, int times)
 {
     std::string all;
     for (int i = 0; i < times; ++i)
@@ -64,23 +65,25 @@ std::string repeated(const std::string& text, int times)
 }
 
 struct game_case {
-    const char* name;
+    const char *name;
     std::string input;
     std::string expected_out;
     std::string expected_err;
     game_end expected_end;
 };
 
-std::ostream& operator<<(std::ostream& out, const game_case& c)
+std::ostream &operator<<(std::ostream &out, const game_case &c)
 {
     return out << c.name;
 }
 
-class Game : public testing::TestWithParam<game_case> {};
+class Game : public testing::TestWithParam<game_case>
+{
+};
 
 TEST_P(Game, TranscriptAndEnd)
 {
-    const game_case& c = GetParam();
+    const game_case &c = GetParam();
     std::istringstream in(c.input);
     std::ostringstream out;
     std::ostringstream err;
@@ -126,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                       report(16),
                   "", game_end::reported},
         game_case{"prime_asks_its_square_even_above_the_bound", "10\n0 0 0 1\n0\n",
-                  bound_prompt + prime_questions({2, 3, 5, 7}) + power_question(49) + report(7),
-                  "", game_end::reported},
+                  bound_prompt + prime_questions({2, 3, 5, 7}) + power_question(49) + report(7), "",
+                  game_end::reported},
         game_case{"bound_one_asks_nothing", "1\n", bound_prompt + report(1), "",
                   game_end::reported},
         game_case{"bound_zero_asks_nothing", "0\n", bound_prompt + report(1), "",
@@ -135,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         game_case{"bound_two_asks_about_two_only", "2\n0\n",
                   bound_prompt + prime_question(2) + report(1), "", game_end::reported},
         game_case{"all_no_asks_no_powers", "12\n0 0 0 0 0\n",
-                  bound_prompt + prime_questions(primes_to_12) + report(1), "",
-                  game_end::reported},
+                  bound_prompt + prime_questions(primes_to_12) + report(1), "", game_end::reported},
         game_case{"replies_on_one_line_answer_successive_questions", "5 1 0 1 0 0\n",
                   bound_prompt + prime_questions({2, 3, 5}) + power_question(4) +
                       power_question(25) + report(10),
@@ -147,13 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
                   bound_prompt + prime_questions({2, 3}) + power_question(4) + report(2), "",
                   game_end::reported},
         game_case{"plus_sign_and_leading_zeros_read_as_one", "3\n+1\n001\n0\n0\n",
-                  bound_prompt + prime_questions({2, 3}) + power_question(4) +
-                      power_question(9) + report(6),
+                  bound_prompt + prime_questions({2, 3}) + power_question(4) + power_question(9) +
+                      report(6),
                   "", game_end::reported},
         game_case{"windows_line_ends", "3\r\n1\r\n0\r\n0\r\n",
                   bound_prompt + prime_questions({2, 3}) + power_question(4) + report(2), "",
                   game_end::reported}),
-    [](const testing::TestParamInfo<game_case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<game_case> &info) { return std::string(info.param.name); });
 
 // Input that the game must turn away, answer for or stop on without a crash, a hang or a
 // wrong number.
@@ -161,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
     BadInput, Game,
     testing::Values(
         game_case{"negative_bound_is_asked_again", "-1\n2\n0\n",
-                  bound_prompt + bound_rejected + bound_prompt + prime_question(2) + report(1),
-                  "", game_end::reported},
+                  bound_prompt + bound_rejected + bound_prompt + prime_question(2) + report(1), "",
+                  game_end::reported},
         game_case{"bound_past_the_limit_is_asked_again", "32768\n46341\n2\n0\n",
                   bound_prompt + bound_rejected + bound_prompt + bound_rejected + bound_prompt +
                       prime_question(2) + report(1),
@@ -184,8 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                       power_question(4) + report(2),
                   "", game_end::reported},
         game_case{"lone_sign_reply_is_asked_again", "2\n-\n0\n",
-                  bound_prompt + prime_question(2) + reply_rejected + prime_question(2) +
-                      report(1),
+                  bound_prompt + prime_question(2) + reply_rejected + prime_question(2) + report(1),
                   "", game_end::reported},
         game_case{"digits_then_letters_are_a_reply_then_an_unreadable_one", "3\n1abc\n0\n0\n",
                   bound_prompt + prime_question(2) + prime_question(3) + reply_rejected +
@@ -198,8 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                   bound_prompt + prime_question(2) + report(1), "", game_end::reported},
         game_case{"no_input_at_all", "", bound_prompt, input_ended, game_end::input_ended},
         game_case{"input_ends_in_the_prime_phase", "12\n1 0\n",
-                  bound_prompt + prime_questions({2, 3, 5}), input_ended,
-                  game_end::input_ended},
+                  bound_prompt + prime_questions({2, 3, 5}), input_ended, game_end::input_ended},
         game_case{"stale_yes_at_end_of_input_does_not_loop", "2\n1\n1\n",
                   bound_prompt + prime_question(2) + power_questions(2, 3), input_ended,
                   game_end::input_ended},
@@ -207,8 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                   bound_prompt + prime_question(2) + reply_rejected + prime_question(2),
                   input_ended, game_end::input_ended},
         game_case{"input_ends_after_a_rejected_bound", "50000",
-                  bound_prompt + bound_rejected + bound_prompt, input_ended,
-                  game_end::input_ended},
+                  bound_prompt + bound_rejected + bound_prompt, input_ended, game_end::input_ended},
         game_case{"powers_of_two_stop_before_passing_32_bits", "2\n" + repeated("1\n", 30),
                   bound_prompt + prime_question(2) + power_questions(2, 30) + report(1073741824),
                   "", game_end::reported},
@@ -223,10 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                       report(223092870),
                   "", game_end::reported},
         game_case{"powers_multiply_past_32_bits", "3\n1 1\n" + repeated("1\n", 29),
-                  bound_prompt + prime_questions({2, 3}) + power_questions(2, 30) +
-                      no_number_fits,
+                  bound_prompt + prime_questions({2, 3}) + power_questions(2, 30) + no_number_fits,
                   "", game_end::no_number_fits}),
-    [](const testing::TestParamInfo<game_case>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<game_case> &info) { return std::string(info.param.name); });
 
 // Yes to every prime up to the largest bound: 3512 questions, all confirmed, and no number fits.
 TEST(GameAtLargestBound, EveryPrimeConfirmed)
@@ -254,12 +252,13 @@ TEST(GameAtLargestBound, EveryPrimeConfirmed)
 }
 
 // Accepts a fixed number of characters, then fails every write, as a full disk would.
-class limited_output : public std::streambuf {
-public:
+class limited_output : public std::streambuf
+{
+  public:
     explicit limited_output(std::size_t capacity) : capacity_(capacity) {}
-    const std::string& text() const { return text_; }
+    const std::string &text() const { return text_; }
 
-protected:
+  protected:
     int_type overflow(int_type ch) override
     {
         if (traits_type::eq_int_type(ch, traits_type::eof()))
@@ -270,7 +269,7 @@ protected:
         return ch;
     }
 
-private:
+  private:
     std::size_t capacity_;
     std::string text_;
 };
@@ -281,7 +280,7 @@ TEST(GameOutput, StopsWhenOutputCannotBeWritten)
     const std::string input = "12\n0\n0\n0\n0\n0\n";
     const std::string written = bound_prompt + prime_question(2);
     struct row {
-        const char* name;
+        const char *name;
         std::size_t capacity;
         std::string unread;
     };
@@ -290,7 +289,7 @@ TEST(GameOutput, StopsWhenOutputCannotBeWritten)
         {"first question fails", bound_prompt.size() + 5, input.substr(2)},
         {"second question fails", written.size(), input.substr(4)},
     };
-    for (const row& r : rows) {
+    for (const row &r : rows) {
         std::istringstream in(input);
         limited_output buffer(r.capacity);
         std::ostream out(&buffer);
@@ -317,7 +316,7 @@ TEST(GameEnd, StatusAndPause)
         {game_end::input_ended, 1, false},
         {game_end::output_failed, 1, false},
     };
-    for (const row& r : rows) {
+    for (const row &r : rows) {
         EXPECT_EQ(exit_status(r.end), r.status) << static_cast<int>(r.end);
         EXPECT_EQ(pauses_after(r.end), r.pauses) << static_cast<int>(r.end);
     }

@@ -2,11 +2,14 @@
 """Runs the built game as a whole process: through pipes with scripted input, and on a
 pseudo-terminal to see the closing pause wait for a key and leave the terminal as it was.
 
-usage: end_to_end.py [--launcher CMD] [--windows] PROGRAM pipes|terminal
+On Windows, a probe program sets code pages on its console, runs a game as its child, and
+reports the code pages found after it.
 
---launcher runs the program through another command (Wine for the Windows build).
+usage: end_to_end.py [--launcher CMD] [--windows] [--probe PROBE] PROGRAM pipes|terminal|code_pages
+
+--launcher runs the programs through another command (Wine for the Windows build).
 --windows compares Windows output: carriage returns before line ends are dropped, and the
-pause line, whose wording belongs to the command interpreter, matches any wording.
+pause prompt, whose wording belongs to the command interpreter, matches any wording.
 """
 
 import argparse
@@ -77,7 +80,7 @@ PIPE_CASES = [
 def normalise(text, windows):
     if windows:
         text = text.replace("\r\n", "\n")
-        text = re.sub(r"^Press any key to continue.*$", PAUSE.rstrip("\n"), text, flags=re.M)
+        text = re.sub(r"^Press any key to continue[^\n]*(\n|$)", PAUSE, text, flags=re.M)
     return text
 
 
@@ -120,14 +123,14 @@ def run_pipe_cases(command, windows, checks):
         checks.case(name, problems)
 
 
-def run_output_failures(command, checks):
+def run_output_failures(command, windows, checks):
     """A full disk, and a reader that goes away: the game stops with status 1."""
     with open("/dev/full", "wb") as full:
         try:
             run = subprocess.run(command, input=b"3\n1\n0\n0\n", stdout=full,
                                  stderr=subprocess.PIPE, timeout=RUN_TIMEOUT)
             problems = [] if run.returncode == 1 else [f"status {run.returncode}, expected 1"]
-            problems += compare("stderr", run.stderr.decode(), OUTPUT_FAILED)
+            problems += compare("stderr", normalise(run.stderr.decode(), windows), OUTPUT_FAILED)
         except subprocess.TimeoutExpired:
             problems = [f"no end within {RUN_TIMEOUT} s"]
     checks.case("full disk", problems)
@@ -141,7 +144,7 @@ def run_output_failures(command, checks):
         # must not keep the game asking.
         _, err = game.communicate(b"32767\n" + b"0\n" * 4000, timeout=RUN_TIMEOUT)
         problems = [] if game.returncode == 1 else [f"status {game.returncode}, expected 1"]
-        problems += compare("stderr", err.decode(), OUTPUT_FAILED)
+        problems += compare("stderr", normalise(err.decode(), windows), OUTPUT_FAILED)
     except subprocess.TimeoutExpired:
         game.kill()
         problems = [f"no end within {RUN_TIMEOUT} s"]
@@ -272,22 +275,63 @@ def run_terminal_cases(command, checks):
     checks.case("end of input typed on the terminal", problems)
 
 
+# ---- the console's code pages, on Windows ----
+
+# name, the game's whole input on one line, expected status of the game
+CODE_PAGE_GAMES = [
+    ("code pages put back after a report", "3 1 0 0", 0),
+    ("code pages put back after no number fits", "29" + " 1" * 10, 1),
+    ("code pages put back after input ended", "2 1 1", 1),
+]
+
+TERMINAL_ESCAPE = re.compile(r"\x1b\[[0-?]*[ -/]*[@-~]|\x1b\][^\x07]*\x07|\x1b[@-_]")
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def run_code_page_cases(launcher, probe, program, checks):
+    """Under Wine a console exists only on a terminal, so the probe runs on one."""
+    for name, replies, status in CODE_PAGE_GAMES:
+        game, master, slave = start_on_terminal(launcher + [probe, windows_path(program), replies])
+        returncode, shown = end_of(game, master)
+        os.close(master)
+        os.close(slave)
+        text = TERMINAL_ESCAPE.sub("", shown.decode(errors="replace"))
+        # Wine's console moves the cursor over blanks instead of writing them.
+        found = re.search(r"codepagesafterthegame:input(\d+),output(\d+);gamestatus(\d+)",
+                          re.sub(r"\s", "", text))
+        if returncode != 0 or not found:
+            checks.case(name, [f"the probe ended with status {returncode} and showed:\n{text}"])
+            continue
+        problems = []
+        if found.group(1, 2) != ("866", "866"):
+            problems.append(f"code pages input {found[1]}, output {found[2]}; expected 866, 866")
+        if int(found[3]) != status:
+            problems.append(f"game status {found[3]}, expected {status}")
+        checks.case(name, problems)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--launcher", default="")
     parser.add_argument("--windows", action="store_true")
+    parser.add_argument("--probe")
     parser.add_argument("program")
-    parser.add_argument("suite", choices=["pipes", "terminal"])
+    parser.add_argument("suite", choices=["pipes", "terminal", "code_pages"])
     args = parser.parse_args()
-    command = shlex.split(args.launcher) + [args.program]
+    launcher = shlex.split(args.launcher)
+    command = launcher + [args.program]
 
     checks = Checks()
     if args.suite == "pipes":
         run_pipe_cases(command, args.windows, checks)
-        if not args.windows:
-            run_output_failures(command, checks)
-    else:
+        run_output_failures(command, args.windows, checks)
+    elif args.suite == "terminal":
         run_terminal_cases(command, checks)
+    else:
+        run_code_page_cases(launcher, args.probe, args.program, checks)
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed or not checks.passed else 0
 

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+namespace
+{
 
 bool is_prime_by_trial_division(std::int32_t k)
 {

@@ -1,0 +1,63 @@
+// Sets known code pages on its console, runs one scripted game as a child on the same
+// console, and prints the code pages it finds once the game has ended.
+// usage: code_page_probe GAME REPLIES  (REPLIES: the game's whole input on one line)
+
+#include <cstdio>
+#include <string>
+
+#include <windows.h>
+
+namespace
+{
+
+constexpr UINT probe_code_page = 866;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: code_page_probe GAME REPLIES\n");
+        return 2;
+    }
+    if (!SetConsoleCP(probe_code_page) || !SetConsoleOutputCP(probe_code_page)) {
+        std::fprintf(stderr, "code_page_probe: no console to set the code pages of.\n");
+        return 2;
+    }
+
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    HANDLE replies_read = nullptr;
+    HANDLE replies_write = nullptr;
+    if (!CreatePipe(&replies_read, &replies_write, &inherited, 0) ||
+        !SetHandleInformation(replies_write, HANDLE_FLAG_INHERIT, 0)) {
+        std::fprintf(stderr, "code_page_probe: no pipe for the replies.\n");
+        return 2;
+    }
+
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = replies_read;
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    std::string command = std::string("\"") + argv[1] + "\"";
+    PROCESS_INFORMATION game = {};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &game)) {
+        std::fprintf(stderr, "code_page_probe: cannot start %s.\n", argv[1]);
+        return 2;
+    }
+    CloseHandle(replies_read);
+
+    const std::string replies = std::string(argv[2]) + "\n";
+    DWORD written = 0;
+    WriteFile(replies_write, replies.data(), static_cast<DWORD>(replies.size()), &written, nullptr);
+    CloseHandle(replies_write);
+
+    WaitForSingleObject(game.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(game.hProcess, &status);
+    std::printf("\ncode pages after the game: input %u, output %u; game status %lu\n",
+                GetConsoleCP(), GetConsoleOutputCP(), status);
+    return 0;
+}
