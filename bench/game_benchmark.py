@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Times the built game as a whole process on two scripted full games at N = 32767, against
+a bare C program that makes the same console reads and writes.
+
+usage: game_benchmark.py GAME FLOOR [--runs K]
+
+For each program and game it prints the median wall time over K runs, the instructions
+executed (perf stat where the machine counts them, else valgrind's callgrind, whose totals
+repeat exactly), and the peak resident memory; then the game's ratio to the floor.
+"""
+
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+BOUND = 32767
+
+
+def primes_up_to(n):
+    flags = bytearray([1]) * (n + 1)
+    for q in range(2, int(n ** 0.5) + 1):
+        if flags[q]:
+            flags[q * q::q] = bytearray(len(flags[q * q::q]))
+    return [k for k in range(2, n + 1) if flags[k]]
+
+
+def truthful_replies(number):
+    """The replies of a player who thinks of number, in the order the game asks."""
+    replies = [str(BOUND)]
+    primes = primes_up_to(BOUND)
+    replies += ["1" if number % p == 0 else "0" for p in primes]
+    for p in primes:
+        if number % p:
+            continue
+        power = p * p
+        while power < 2 ** 31:
+            replies.append("1" if number % power == 0 else "0")
+            if number % power:
+                break
+            power *= p
+    return "\n".join(replies) + "\n"
+
+
+GAMES = {
+    "every answer 0": truthful_replies(1),
+    "223092870 = 2*3*5*7*11*13*17*19*23": truthful_replies(223092870),
+}
+
+
+def wall_time(command, stdin_path):
+    with open(stdin_path, "rb") as stdin:
+        start = time.perf_counter()
+        run = subprocess.run(command, stdin=stdin, stdout=subprocess.DEVNULL)
+        wall = time.perf_counter() - start
+    if run.returncode != 0:
+        sys.exit(f"{command[0]} ended with status {run.returncode}")
+    return wall
+
+
+def peak_memory(command, stdin_path):
+    """Peak resident KiB. Measured by GNU time, a small process of its own: a child forked
+    from this interpreter would count the interpreter's pages as its own."""
+    with open(stdin_path, "rb") as stdin:
+        run = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdin=stdin,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    return int(run.stderr.split()[-1])
+
+
+def instructions(command, stdin_path):
+    with open(stdin_path, "rb") as stdin:
+        perf = subprocess.run(["perf", "stat", "-x,", "-e", "instructions:u", "--"] + command,
+                              stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                              text=True) if have("perf") else None
+    if perf and perf.returncode == 0:
+        for line in perf.stderr.splitlines():
+            field = line.split(",")[0]
+            if "instructions" in line and field.isdigit():
+                return int(field), "perf"
+    with open(stdin_path, "rb") as stdin:
+        grind = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"]
+                               + command, stdin=stdin, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, text=True)
+    found = re.search(r"Collected : (\d+)", grind.stderr)
+    if not found:
+        sys.exit(f"callgrind counted nothing for {command[0]}:\n{grind.stderr}")
+    return int(found[1]), "callgrind"
+
+
+def have(tool):
+    return any(os.access(os.path.join(d, tool), os.X_OK)
+               for d in os.environ.get("PATH", "").split(os.pathsep))
+
+
+def measure(commands, stdin_path, runs):
+    """The figures for each command. Their runs alternate, so that whatever else the machine
+    does weighs on both alike."""
+    walls = {label: [] for label in commands}
+    for _ in range(runs):
+        for label, command in commands.items():
+            walls[label].append(wall_time(command, stdin_path))
+    figures = {}
+    for label, command in commands.items():
+        count, counter = instructions(command, stdin_path)
+        figures[label] = {
+            "wall": statistics.median(walls[label]),
+            "peak": peak_memory(command, stdin_path),
+            "instructions": count,
+            "counter": counter,
+        }
+    return figures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("game")
+    parser.add_argument("floor")
+    parser.add_argument("--runs", type=int, default=101)
+    args = parser.parse_args()
+
+    with tempfile.TemporaryDirectory() as scratch:
+        for name, replies in GAMES.items():
+            stdin_path = os.path.join(scratch, "replies")
+            with open(stdin_path, "w") as f:
+                f.write(replies)
+            figures = measure({"game": [args.game], "floor": [args.floor]}, stdin_path, args.runs)
+            game, floor = figures["game"], figures["floor"]
+            print(f"{name} ({replies.count(chr(10)) - 1} replies, {args.runs} runs)")
+            print(f"  {'':8} {'median wall':>12} {'instructions':>14} {'peak memory':>12}")
+            for label, m in (("game", game), ("floor", floor)):
+                print(f"  {label:8} {m['wall'] * 1000:9.2f} ms {m['instructions']:14,d} "
+                      f"{m['peak']:9,d} KiB")
+            print(f"  {'ratio':8} {game['wall'] / floor['wall']:11.2f}x "
+                  f"{game['instructions'] / floor['instructions']:13.2f}x "
+                  f"{game['peak'] - floor['peak']:+9,d} KiB   (instructions by {game['counter']})")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
