@@ -2,7 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace
+{
 
 void sieve_at_the_largest_bound(benchmark::State& state)
 {

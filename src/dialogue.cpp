@@ -13,7 +13,7 @@ namespace
 {
 
 std::variant<std::vector<std::int32_t>, game_end>
-ask_about_primes(std::istream &in, std::ostream &out, const std::vector<std::uint8_t> &prime_flags)
+ask_about_primes(std::istream& in, std::ostream& out, const std::vector<std::uint8_t>& prime_flags)
 {
     std::vector<std::int32_t> confirmed_primes;
     const auto n = static_cast<std::int32_t>(prime_flags.size()) - 1;
@@ -23,7 +23,7 @@ ask_about_primes(std::istream &in, std::ostream &out, const std::vector<std::uin
             continue;
         const auto reply = ask_yes_no(in, out, "Dellitsya li zdumnnoe chislo na ", q,
                                       ".Esli delitsya naghmite 1, Esli ne delitsya naghmite 0");
-        if (const auto *end = std::get_if<game_end>(&reply))
+        if (const auto* end = std::get_if<game_end>(&reply))
             return *end;
         if (std::get<bool>(reply))
             confirmed_primes.push_back(q);
@@ -31,7 +31,7 @@ ask_about_primes(std::istream &in, std::ostream &out, const std::vector<std::uin
     return confirmed_primes;
 }
 
-std::optional<std::int32_t> product_of(const std::vector<std::int32_t> &confirmed_primes)
+std::optional<std::int32_t> product_of(const std::vector<std::int32_t>& confirmed_primes)
 {
     std::optional<std::int32_t> product = 1;
     for (const std::int32_t prime : confirmed_primes) {
@@ -42,17 +42,17 @@ std::optional<std::int32_t> product_of(const std::vector<std::int32_t> &confirme
     return product;
 }
 
-std::variant<std::int32_t, game_end> find_number(std::istream &in, std::ostream &out)
+std::variant<std::int32_t, game_end> find_number(std::istream& in, std::ostream& out)
 {
     const auto bound = ask_bound(in, out);
-    if (const auto *end = std::get_if<game_end>(&bound))
+    if (const auto* end = std::get_if<game_end>(&bound))
         return *end;
     const std::vector<std::uint8_t> prime_flags = sieve_primes(std::get<std::int32_t>(bound));
 
     const auto confirmed = ask_about_primes(in, out, prime_flags);
-    if (const auto *end = std::get_if<game_end>(&confirmed))
+    if (const auto* end = std::get_if<game_end>(&confirmed))
         return *end;
-    const auto &confirmed_primes = std::get<std::vector<std::int32_t>>(confirmed);
+    const auto& confirmed_primes = std::get<std::vector<std::int32_t>>(confirmed);
 
     const std::optional<std::int32_t> product = product_of(confirmed_primes);
     if (!product)
@@ -61,9 +61,9 @@ std::variant<std::int32_t, game_end> find_number(std::istream &in, std::ostream 
 }
 
 // The last line of the game: the number found, or the verdict that none fits.
-game_end report(const std::variant<std::int32_t, game_end> &found, std::ostream &out)
+game_end report(const std::variant<std::int32_t, game_end>& found, std::ostream& out)
 {
-    if (const auto *number = std::get_if<std::int32_t>(&found))
+    if (const auto* number = std::get_if<std::int32_t>(&found))
         return say(out, "Zadumannoe chislo: ", *number) ? game_end::reported
                                                         : game_end::output_failed;
     const game_end end = std::get<game_end>(found);
@@ -75,7 +75,7 @@ game_end report(const std::variant<std::int32_t, game_end> &found, std::ostream 
 
 } // namespace
 
-game_end play_game(std::istream &in, std::ostream &out, std::ostream &err)
+game_end play_game(std::istream& in, std::ostream& out, std::ostream& err)
 {
     const game_end end = report(find_number(in, out), out);
     if (end == game_end::input_ended)

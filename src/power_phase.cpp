@@ -6,8 +6,8 @@
 #include <optional>
 
 std::variant<std::int32_t, game_end>
-run_power_phase(std::istream &in, std::ostream &out,
-                const std::vector<std::int32_t> &confirmed_primes, std::int32_t product)
+run_power_phase(std::istream& in, std::ostream& out,
+                const std::vector<std::int32_t>& confirmed_primes, std::int32_t product)
 {
     for (const std::int32_t d : confirmed_primes) {
         // d is at most 32767, so d squared always fits and is always asked about. A power past
@@ -16,7 +16,7 @@ run_power_phase(std::istream &in, std::ostream &out,
              power = checked_multiply(*power, d)) {
             const auto reply = ask_yes_no(in, out, "Dellitsya li zdumnnoe chislo na 1 ", *power,
                                           "Esli delitsya naghmite 1, Esli ne delitsya naghmite 0");
-            if (const auto *end = std::get_if<game_end>(&reply))
+            if (const auto* end = std::get_if<game_end>(&reply))
                 return *end;
             if (!std::get<bool>(reply))
                 break;

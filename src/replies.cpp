@@ -10,7 +10,7 @@ enum class number_read { number, out_of_range, unreadable, ended };
 
 // One standard formatted read. When it fails it stores 0 if no number could be taken at all
 // and the nearest 32-bit limit if the digits ran past the range; that is how the two differ.
-number_read read_number(std::istream &in, std::int32_t &value)
+number_read read_number(std::istream& in, std::int32_t& value)
 {
     value = 0;
     in >> value;
@@ -22,14 +22,14 @@ number_read read_number(std::istream &in, std::int32_t &value)
     return value == 0 ? number_read::unreadable : number_read::out_of_range;
 }
 
-void discard_line(std::istream &in)
+void discard_line(std::istream& in)
 {
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
 }
 
 } // namespace
 
-std::variant<bool, game_end> ask_yes_no(std::istream &in, std::ostream &out, std::string_view lead,
+std::variant<bool, game_end> ask_yes_no(std::istream& in, std::ostream& out, std::string_view lead,
                                         std::int32_t number, std::string_view tail)
 {
     for (;;) {
@@ -52,7 +52,7 @@ std::variant<bool, game_end> ask_yes_no(std::istream &in, std::ostream &out, std
     }
 }
 
-std::variant<std::int32_t, game_end> ask_bound(std::istream &in, std::ostream &out)
+std::variant<std::int32_t, game_end> ask_bound(std::istream& in, std::ostream& out)
 {
     for (;;) {
         if (!say(out, "Enter the number N(no more 32767): "))

@@ -13,7 +13,7 @@ inline constexpr std::int32_t max_bound = 32767;
 
 // Writes one line and flushes it, so that it is on screen before the next read.
 // False once the output can no longer be written.
-template <typename... Parts> bool say(std::ostream &out, const Parts &...parts)
+template <typename... Parts> bool say(std::ostream& out, const Parts&... parts)
 {
     (out << ... << parts) << std::endl;
     return static_cast<bool>(out);
@@ -21,8 +21,8 @@ template <typename... Parts> bool say(std::ostream &out, const Parts &...parts)
 
 // Prints the question line lead, number, tail and reads replies until one is a whole number.
 // Holds true when that reply is exactly 1; every other number, however large, is a no.
-std::variant<bool, game_end> ask_yes_no(std::istream &in, std::ostream &out, std::string_view lead,
+std::variant<bool, game_end> ask_yes_no(std::istream& in, std::ostream& out, std::string_view lead,
                                         std::int32_t number, std::string_view tail);
 
 // Asks for the bound until a whole number from 0 to max_bound is typed.
-std::variant<std::int32_t, game_end> ask_bound(std::istream &in, std::ostream &out);
+std::variant<std::int32_t, game_end> ask_bound(std::istream& in, std::ostream& out);

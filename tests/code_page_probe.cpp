@@ -14,7 +14,7 @@ constexpr UINT probe_code_page = 866;
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 3) {
         std::fprintf(stderr, "usage: code_page_probe GAME REPLIES\n");

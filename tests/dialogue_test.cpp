@@ -31,7 +31,7 @@ std::string power_question(std::int64_t power)
            "Esli delitsya naghmite 1, Esli ne delitsya naghmite 0\n";
 }
 
-std::string prime_questions(const std::vector<std::int64_t> &primes)
+std::string prime_questions(const std::vector<std::int64_t>& primes)
 {
     std::string questions;
     for (const std::int64_t prime : primes)
@@ -56,7 +56,7 @@ std::string report(std::int64_t number)
     return "Zadumannoe chislo: " + std::to_string(number) + "\n";
 }
 
-std::string repeated(const std::string &text, int times)
+std::string repeated(const std::string& text, int times)
 {
     std::string all;
     for (int i = 0; i < times; ++i)
@@ -65,14 +65,14 @@ std::string repeated(const std::string &text, int times)
 }
 
 struct game_case {
-    const char *name;
+    const char* name;
     std::string input;
     std::string expected_out;
     std::string expected_err;
     game_end expected_end;
 };
 
-std::ostream &operator<<(std::ostream &out, const game_case &c)
+std::ostream& operator<<(std::ostream& out, const game_case& c)
 {
     return out << c.name;
 }
@@ -83,7 +83,7 @@ class Game : public testing::TestWithParam<game_case>
 
 TEST_P(Game, TranscriptAndEnd)
 {
-    const game_case &c = GetParam();
+    const game_case& c = GetParam();
     std::istringstream in(c.input);
     std::ostringstream out;
     std::ostringstream err;
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         game_case{"windows_line_ends", "3\r\n1\r\n0\r\n0\r\n",
                   bound_prompt + prime_questions({2, 3}) + power_question(4) + report(2), "",
                   game_end::reported}),
-    [](const testing::TestParamInfo<game_case> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<game_case>& info) { return std::string(info.param.name); });
 
 // Input that the game must turn away, answer for or stop on without a crash, a hang or a
 // wrong number.
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
         game_case{"powers_multiply_past_32_bits", "3\n1 1\n" + repeated("1\n", 29),
                   bound_prompt + prime_questions({2, 3}) + power_questions(2, 30) + no_number_fits,
                   "", game_end::no_number_fits}),
-    [](const testing::TestParamInfo<game_case> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<game_case>& info) { return std::string(info.param.name); });
 
 // Yes to every prime up to the largest bound: 3512 questions, all confirmed, and no number fits.
 TEST(GameAtLargestBound, EveryPrimeConfirmed)
@@ -254,11 +254,11 @@ TEST(GameAtLargestBound, EveryPrimeConfirmed)
 // Accepts a fixed number of characters, then fails every write, as a full disk would.
 class limited_output : public std::streambuf
 {
-  public:
+public:
     explicit limited_output(std::size_t capacity) : capacity_(capacity) {}
-    const std::string &text() const { return text_; }
+    const std::string& text() const { return text_; }
 
-  protected:
+protected:
     int_type overflow(int_type ch) override
     {
         if (traits_type::eq_int_type(ch, traits_type::eof()))
@@ -269,7 +269,7 @@ class limited_output : public std::streambuf
         return ch;
     }
 
-  private:
+private:
     std::size_t capacity_;
     std::string text_;
 };
@@ -280,7 +280,7 @@ TEST(GameOutput, StopsWhenOutputCannotBeWritten)
     const std::string input = "12\n0\n0\n0\n0\n0\n";
     const std::string written = bound_prompt + prime_question(2);
     struct row {
-        const char *name;
+        const char* name;
         std::size_t capacity;
         std::string unread;
     };
@@ -289,7 +289,7 @@ TEST(GameOutput, StopsWhenOutputCannotBeWritten)
         {"first question fails", bound_prompt.size() + 5, input.substr(2)},
         {"second question fails", written.size(), input.substr(4)},
     };
-    for (const row &r : rows) {
+    for (const row& r : rows) {
         std::istringstream in(input);
         limited_output buffer(r.capacity);
         std::ostream out(&buffer);
@@ -316,7 +316,7 @@ TEST(GameEnd, StatusAndPause)
         {game_end::input_ended, 1, false},
         {game_end::output_failed, 1, false},
     };
-    for (const row &r : rows) {
+    for (const row& r : rows) {
         EXPECT_EQ(exit_status(r.end), r.status) << static_cast<int>(r.end);
         EXPECT_EQ(pauses_after(r.end), r.pauses) << static_cast<int>(r.end);
     }

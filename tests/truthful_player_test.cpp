@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <limits>
@@ -18,6 +20,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -52,45 +55,55 @@ struct game_seen {
     std::string reply;
 };
 
-void read_line(game_seen &seen, const std::string &line)
+// Works out the reply to one line of the game's output. Nothing here allocates per line:
+// the games run on many threads at once, and a shared heap would have them queue.
+void read_line(game_seen& seen, std::string_view line)
 {
-    static const std::string lead = "Dellitsya li zdumnnoe chislo na ";
-    static const std::string prime_tail = ".Esli delitsya naghmite 1, Esli ne delitsya naghmite 0";
-    static const std::string power_tail = "Esli delitsya naghmite 1, Esli ne delitsya naghmite 0";
-    const auto ends_with = [&line](const std::string &tail) {
-        return line.size() >= tail.size() &&
-               line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+    constexpr std::string_view lead = "Dellitsya li zdumnnoe chislo na ";
+    constexpr std::string_view prime_tail =
+        ".Esli delitsya naghmite 1, Esli ne delitsya naghmite 0";
+    constexpr std::string_view power_tail = prime_tail.substr(1);
+    const auto starts_with = [line](std::string_view start) {
+        return line.substr(0, start.size()) == start;
     };
+    const auto ends_with = [line](std::string_view tail) {
+        return line.size() >= tail.size() && line.substr(line.size() - tail.size()) == tail;
+    };
+    const auto number_after = [line](std::size_t from) {
+        std::int64_t number = 0;
+        std::from_chars(line.data() + from, line.data() + line.size(), number);
+        return number;
+    };
+    seen.reply.clear();
     if (line == "Enter the number N(no more 32767): ") {
         seen.reply = std::to_string(seen.bound) + "\n";
-    } else if (line.rfind(lead + "1 ", 0) == 0 && ends_with(power_tail) && !ends_with(prime_tail)) {
-        const std::int64_t power = std::stoll(line.substr(lead.size() + 2));
-        seen.power_questions.push_back(power);
-        seen.reply = seen.number % power == 0 ? "1\n" : "0\n";
-    } else if (line.rfind(lead, 0) == 0 && ends_with(prime_tail)) {
-        const std::int64_t prime = std::stoll(line.substr(lead.size()));
+    } else if (starts_with(lead) && ends_with(prime_tail)) {
+        const std::int64_t prime = number_after(lead.size());
         seen.prime_after_power = seen.prime_after_power || !seen.power_questions.empty();
         seen.prime_questions.push_back(prime);
         seen.reply = seen.number % prime == 0 ? "1\n" : "0\n";
+    } else if (starts_with(lead) && line.substr(lead.size(), 2) == "1 " && ends_with(power_tail)) {
+        const std::int64_t power = number_after(lead.size() + 2);
+        seen.power_questions.push_back(power);
+        seen.reply = seen.number % power == 0 ? "1\n" : "0\n";
     } else {
-        seen.other_lines.push_back(line);
-        seen.reply.clear();
+        seen.other_lines.emplace_back(line);
     }
 }
 
 // The game's output. Every line is flushed, so each flush hands over whole lines.
 class player_ears : public std::streambuf
 {
-  public:
-    explicit player_ears(game_seen &seen) : seen_(seen) { setp(buffer_, buffer_ + sizeof buffer_); }
+public:
+    explicit player_ears(game_seen& seen) : seen_(seen) { setp(buffer_, buffer_ + sizeof buffer_); }
 
-  protected:
+protected:
     int sync() override
     {
-        char *line = pbase();
-        for (char *at = pbase(); at != pptr(); ++at) {
+        char* line = pbase();
+        for (char* at = pbase(); at != pptr(); ++at) {
             if (*at == '\n') {
-                read_line(seen_, std::string(line, at));
+                read_line(seen_, std::string_view(line, static_cast<std::size_t>(at - line)));
                 line = at + 1;
             }
         }
@@ -109,18 +122,18 @@ class player_ears : public std::streambuf
         return sputc(traits_type::to_char_type(ch));
     }
 
-  private:
-    game_seen &seen_;
+private:
+    game_seen& seen_;
     char buffer_[512];
 };
 
 // The game's input: the reply to the last line it printed, and nothing once it asks nothing.
 class player_voice : public std::streambuf
 {
-  public:
-    explicit player_voice(game_seen &seen) : seen_(seen) {}
+public:
+    explicit player_voice(game_seen& seen) : seen_(seen) {}
 
-  protected:
+protected:
     int_type underflow() override
     {
         if (seen_.reply.empty())
@@ -131,8 +144,8 @@ class player_voice : public std::streambuf
         return traits_type::to_int_type(said_[0]);
     }
 
-  private:
-    game_seen &seen_;
+private:
+    game_seen& seen_;
     std::string said_;
 };
 
@@ -159,6 +172,7 @@ std::vector<std::int64_t> expected_power_questions(std::int64_t bound, std::int6
 std::string play_truthfully(std::int64_t bound, std::int64_t number)
 {
     game_seen seen{bound, number, {}, {}, false, {}, {}};
+    seen.prime_questions.reserve(primes_to_32767.size());
     player_ears ears(seen);
     player_voice voice(seen);
     std::ostream out(&ears);
@@ -183,11 +197,15 @@ std::string play_truthfully(std::int64_t bound, std::int64_t number)
     return "";
 }
 
-// Plays every game, spread over the machine's cores; the first few failures come back.
+// Plays every game, spread over the machine's cores or over TRUTHFUL_PLAYER_THREADS threads;
+// the first few failures come back.
 std::vector<std::string> play_all(std::int64_t bound_or_zero,
-                                  const std::vector<std::int64_t> &numbers)
+                                  const std::vector<std::int64_t>& numbers)
 {
-    const unsigned workers = std::max(1U, std::thread::hardware_concurrency());
+    const char* const threads_setting = std::getenv("TRUTHFUL_PLAYER_THREADS");
+    const unsigned workers = threads_setting != nullptr
+                                 ? std::max(1, std::atoi(threads_setting))
+                                 : std::max(1U, std::thread::hardware_concurrency());
     std::vector<std::vector<std::string>> failures(workers);
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w) {
@@ -200,10 +218,10 @@ std::vector<std::string> play_all(std::int64_t bound_or_zero,
             }
         });
     }
-    for (std::thread &t : threads)
+    for (std::thread& t : threads)
         t.join();
     std::vector<std::string> all;
-    for (const auto &some : failures)
+    for (const auto& some : failures)
         all.insert(all.end(), some.begin(), some.end());
     return all;
 }

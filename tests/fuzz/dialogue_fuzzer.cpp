@@ -22,13 +22,13 @@ namespace
 
 constexpr std::int64_t past_32_bits = std::int64_t{1} << 31;
 
-[[noreturn]] void fail(const char *what, const std::string &detail = "")
+[[noreturn]] void fail(const char* what, const std::string& detail = "")
 {
     std::fprintf(stderr, "dialogue_fuzzer: %s %s\n", what, detail.c_str());
     std::abort();
 }
 
-void check(bool ok, const char *what, const std::string &detail = "")
+void check(bool ok, const char* what, const std::string& detail = "")
 {
     if (!ok)
         fail(what, detail);
@@ -37,14 +37,14 @@ void check(bool ok, const char *what, const std::string &detail = "")
 // The input, counting how often the game asks for more once there is none.
 class counted_input : public std::streambuf
 {
-  public:
-    explicit counted_input(std::string &text)
+public:
+    explicit counted_input(std::string& text)
     {
         setg(text.data(), text.data(), text.data() + text.size());
     }
     int reads_past_end = 0;
 
-  protected:
+protected:
     int_type underflow() override
     {
         ++reads_past_end;
@@ -55,12 +55,12 @@ class counted_input : public std::streambuf
 // A second reader of replies: blanks, an optional sign, digits. A value past 32 bits is
 // held as past_32_bits, with its sign: all that matters of it is that it is not 1.
 struct reply_reader {
-    const std::string &input;
+    const std::string& input;
     std::size_t at = 0;
 
     enum class kind { number, unreadable, ended };
 
-    kind next(std::int64_t &value)
+    kind next(std::int64_t& value)
     {
         while (at < input.size() && std::isspace(static_cast<unsigned char>(input[at])))
             ++at;
@@ -93,7 +93,7 @@ struct reply_reader {
     }
 };
 
-std::vector<std::string> lines_of(const std::string &text)
+std::vector<std::string> lines_of(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream stream(text);
@@ -102,12 +102,12 @@ std::vector<std::string> lines_of(const std::string &text)
     return lines;
 }
 
-bool starts_with(const std::string &s, const std::string &start)
+bool starts_with(const std::string& s, const std::string& start)
 {
     return s.compare(0, start.size(), start) == 0;
 }
 
-bool ends_with(const std::string &s, const std::string &end)
+bool ends_with(const std::string& s, const std::string& end)
 {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
@@ -123,7 +123,7 @@ const std::string no_number_fits = "No whole number up to 2147483647 fits these 
 
 // Walks the transcript beside a second reading of the input; returns the way the game must
 // have ended.
-game_end expected_end(const std::string &input, const std::vector<std::string> &lines)
+game_end expected_end(const std::string& input, const std::vector<std::string>& lines)
 {
     reply_reader replies{input};
     std::vector<std::int64_t> confirmed_primes;
@@ -133,7 +133,7 @@ game_end expected_end(const std::string &input, const std::vector<std::string> &
     };
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string &line = lines[i];
+        const std::string& line = lines[i];
         const bool last = i + 1 == lines.size();
         const bool rejection_next =
             !last && (lines[i + 1] == bound_rejected || lines[i + 1] == reply_rejected);
@@ -216,9 +216,9 @@ game_end expected_end(const std::string &input, const std::vector<std::string> &
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::string input(reinterpret_cast<const char *>(data), size);
+    std::string input(reinterpret_cast<const char*>(data), size);
     const std::string original = input;
     counted_input source(input);
     std::istream in(&source);
