@@ -275,6 +275,40 @@ def run_terminal_cases(command, checks):
     checks.case("end of input typed on the terminal", problems)
 
 
+def run_windows_terminal_case(command, checks):
+    """On Windows the pause is the command interpreter's own, on Wine's console: a game played
+    on a terminal ends in a pause that one key ends, and the terminal is left as found."""
+    game, master, slave = start_on_terminal(command)
+    found = termios.tcgetattr(slave)
+    # Wine's console takes keys once it has put the terminal in raw mode, to read the bound;
+    # Enter is then a carriage return.
+    deadline = time.monotonic() + RUN_TIMEOUT
+    shown = read_until(master, b"Enter the number N", deadline)
+    while termios.tcgetattr(slave)[3] & termios.ICANON and time.monotonic() < deadline:
+        shown += read_until(master, b"\0never\0", time.monotonic() + 0.01)
+    os.write(master, b"3\r1\r0\r0\r")
+    shown += read_until(master, b"Press any key", time.monotonic() + RUN_TIMEOUT)
+    shown = TERMINAL_ESCAPE.sub("", shown.decode(errors="replace"))
+    problems = []
+    if "Zadumannoe chislo: 2" not in shown or "Press any key" not in shown:
+        problems.append(f"no report and pause; the terminal showed:\n{shown}")
+    elif game.poll() is not None:
+        problems.append(f"ended with status {game.returncode} without a key press")
+    else:
+        os.write(master, b"x")
+        returncode, _ = end_of(game, master)
+        if returncode != 0:
+            problems.append(f"status {returncode}, expected 0")
+    if game.poll() is None:
+        game.kill()
+        game.wait()
+    if termios.tcgetattr(slave) != found:
+        problems.append("the terminal settings were not put back")
+    os.close(master)
+    os.close(slave)
+    checks.case("the pause on a terminal ends on one key", problems)
+
+
 # ---- the console's code pages, on Windows ----
 
 # name, the game's whole input on one line, expected status of the game
@@ -328,6 +362,8 @@ def main():
     if args.suite == "pipes":
         run_pipe_cases(command, args.windows, checks)
         run_output_failures(command, args.windows, checks)
+    elif args.suite == "terminal" and args.windows:
+        run_windows_terminal_case(command, checks)
     elif args.suite == "terminal":
         run_terminal_cases(command, checks)
     else:
