@@ -222,6 +222,18 @@ def end_of(game, master):
     return game.returncode, rest + read_until(master, b"\0never\0", time.monotonic() + 0.2)
 
 
+def close_terminal(game, master, slave, found):
+    """Ends the game if it still runs and closes its terminal; says whether the terminal's
+    settings were left other than found."""
+    if game.poll() is None:
+        game.kill()
+        game.wait()
+    changed = termios.tcgetattr(slave) != found
+    os.close(master)
+    os.close(slave)
+    return ["the terminal settings were not put back"] if changed else []
+
+
 # name, the key bytes (or a signal sent by another process), expected status
 PAUSE_ENDINGS = [
     ("one key press ends the pause", b"x", 0),
@@ -249,13 +261,7 @@ def run_terminal_cases(command, checks):
                 problems.append(f"status {returncode}, expected {status}")
             if status == 0 and rest != b"\r\n":
                 problems.append(f"after the key the terminal showed {rest!r}, expected a line end")
-        else:
-            game.kill()
-            game.wait()
-        if termios.tcgetattr(slave) != found:
-            problems.append("the terminal settings were not put back")
-        os.close(master)
-        os.close(slave)
+        problems += close_terminal(game, master, slave, found)
         checks.case(name, problems)
 
     game, master, slave = start_on_terminal(command)
@@ -268,10 +274,7 @@ def run_terminal_cases(command, checks):
     problems = [] if returncode == 1 else [f"status {returncode}, expected 1"]
     if INPUT_ENDED.encode().replace(b"\n", b"\r\n") not in rest or b"Press" in rest:
         problems.append(f"expected the end-of-input message and no pause, got {rest!r}")
-    if termios.tcgetattr(slave) != found:
-        problems.append("the terminal settings changed")
-    os.close(master)
-    os.close(slave)
+    problems += close_terminal(game, master, slave, found)
     checks.case("end of input typed on the terminal", problems)
 
 
@@ -299,13 +302,7 @@ def run_windows_terminal_case(command, checks):
         returncode, _ = end_of(game, master)
         if returncode != 0:
             problems.append(f"status {returncode}, expected 0")
-    if game.poll() is None:
-        game.kill()
-        game.wait()
-    if termios.tcgetattr(slave) != found:
-        problems.append("the terminal settings were not put back")
-    os.close(master)
-    os.close(slave)
+    problems += close_terminal(game, master, slave, found)
     checks.case("the pause on a terminal ends on one key", problems)
 
 
