@@ -183,6 +183,10 @@ def read_until(master, wanted, deadline):
     return seen
 
 
+# The number of the read system call, which /proc/PID/syscall shows a process sleeping in.
+READ_SYSCALL = {"x86_64": 0, "aarch64": 63, "riscv64": 63}.get(os.uname().machine)
+
+
 def blocked_reading_terminal(pid):
     """True once the process sleeps in read(0, ...), which is how the pause waits."""
     try:
@@ -190,7 +194,12 @@ def blocked_reading_terminal(pid):
             fields = f.read().split()
     except OSError:
         return False
-    return len(fields) >= 2 and fields[0] == "0" and int(fields[1], 16) == 0
+    if len(fields) < 2 or not fields[0].isdigit():
+        return False
+    if READ_SYSCALL is None:
+        # Elsewhere, any system call at all on standard input.
+        return int(fields[1], 16) == 0
+    return int(fields[0]) == READ_SYSCALL and int(fields[1], 16) == 0
 
 
 def wait_for_pause(game, master, slave, deadline):
