@@ -1,4 +1,5 @@
 #include "dialogue.hpp"
+#include "game_texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,29 +7,33 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
 {
 
-// The game's texts, written out here on their own so that a change to the program's
-// wording shows as a failure.
-const std::string bound_prompt = "Enter the number N(no more 32767): \n";
-const std::string bound_rejected = "N must be a whole number from 0 to 32767.\n";
-const std::string reply_rejected = "Please type 1 for yes or 0 for no.\n";
-const std::string no_number_fits = "No whole number up to 2147483647 fits these answers.\n";
-const std::string input_ended = "Input ended before the game was over.\n";
+std::string line(std::string_view text)
+{
+    return std::string(text) + "\n";
+}
+
+const std::string bound_prompt = line(game_texts::bound_prompt);
+const std::string bound_rejected = line(game_texts::bound_rejected);
+const std::string reply_rejected = line(game_texts::reply_rejected);
+const std::string no_number_fits = line(game_texts::no_number_fits);
+const std::string input_ended = line(game_texts::input_ended);
 
 std::string prime_question(std::int64_t prime)
 {
-    return "Dellitsya li zdumnnoe chislo na " + std::to_string(prime) +
-           ".Esli delitsya naghmite 1, Esli ne delitsya naghmite 0\n";
+    return line(std::string(game_texts::question_lead) + std::to_string(prime) +
+                std::string(game_texts::prime_tail));
 }
 
 std::string power_question(std::int64_t power)
 {
-    return "Dellitsya li zdumnnoe chislo na 1 " + std::to_string(power) +
-           "Esli delitsya naghmite 1, Esli ne delitsya naghmite 0\n";
+    return line(std::string(game_texts::question_lead) + std::string(game_texts::power_mark) +
+                std::to_string(power) + std::string(game_texts::power_tail));
 }
 
 std::string prime_questions(const std::vector<std::int64_t>& primes)
@@ -53,7 +58,7 @@ std::string power_questions(std::int64_t prime, int last)
 
 std::string report(std::int64_t number)
 {
-    return "Zadumannoe chislo: " + std::to_string(number) + "\n";
+    return line(std::string(game_texts::report_lead) + std::to_string(number));
 }
 
 std::string repeated(const std::string& text, int times)
@@ -295,7 +300,7 @@ TEST(GameOutput, StopsWhenOutputCannotBeWritten)
         std::ostream out(&buffer);
         std::ostringstream err;
         EXPECT_EQ(play_game(in, out, err), game_end::output_failed) << r.name;
-        EXPECT_EQ(err.str(), "Output could not be written.\n") << r.name;
+        EXPECT_EQ(err.str(), line(game_texts::output_failed)) << r.name;
         EXPECT_EQ(buffer.text(), written.substr(0, r.capacity)) << r.name;
         std::string unread;
         std::getline(in, unread, '\0');

@@ -165,8 +165,10 @@ def start_on_terminal(command):
 
 
 def read_until(master, wanted, deadline):
+    """What the terminal shows until wanted appears, it closes, or the deadline passes;
+    with wanted None, everything until then."""
     seen = b""
-    while wanted not in seen:
+    while wanted is None or wanted not in seen:
         left = deadline - time.monotonic()
         if left <= 0:
             break
@@ -223,12 +225,12 @@ def end_of(game, master):
     rest = b""
     deadline = time.monotonic() + RUN_TIMEOUT
     while game.poll() is None and time.monotonic() < deadline:
-        rest += read_until(master, b"\0never\0", min(deadline, time.monotonic() + 0.05))
+        rest += read_until(master, None, min(deadline, time.monotonic() + 0.05))
     if game.poll() is None:
         game.kill()
         game.wait()
         return None, rest
-    return game.returncode, rest + read_until(master, b"\0never\0", time.monotonic() + 0.2)
+    return game.returncode, rest + read_until(master, None, time.monotonic() + 0.2)
 
 
 def close_terminal(game, master, slave, found):
@@ -297,7 +299,7 @@ def run_windows_terminal_case(command, checks):
     deadline = time.monotonic() + RUN_TIMEOUT
     shown = read_until(master, b"Enter the number N", deadline)
     while termios.tcgetattr(slave)[3] & termios.ICANON and time.monotonic() < deadline:
-        shown += read_until(master, b"\0never\0", time.monotonic() + 0.01)
+        shown += read_until(master, None, time.monotonic() + 0.01)
     os.write(master, b"3\r1\r0\r0\r")
     shown += read_until(master, b"Press any key", time.monotonic() + RUN_TIMEOUT)
     shown = TERMINAL_ESCAPE.sub("", shown.decode(errors="replace"))

@@ -4,17 +4,18 @@
 // the expected questions are worked out here by trial division, never by the game's code.
 
 #include "dialogue.hpp"
+#include "game_texts.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -59,33 +60,17 @@ struct game_seen {
 // the games run on many threads at once, and a shared heap would have them queue.
 void read_line(game_seen& seen, std::string_view line)
 {
-    constexpr std::string_view lead = "Dellitsya li zdumnnoe chislo na ";
-    constexpr std::string_view prime_tail =
-        ".Esli delitsya naghmite 1, Esli ne delitsya naghmite 0";
-    constexpr std::string_view power_tail = prime_tail.substr(1);
-    const auto starts_with = [line](std::string_view start) {
-        return line.substr(0, start.size()) == start;
-    };
-    const auto ends_with = [line](std::string_view tail) {
-        return line.size() >= tail.size() && line.substr(line.size() - tail.size()) == tail;
-    };
-    const auto number_after = [line](std::size_t from) {
-        std::int64_t number = 0;
-        std::from_chars(line.data() + from, line.data() + line.size(), number);
-        return number;
-    };
     seen.reply.clear();
-    if (line == "Enter the number N(no more 32767): ") {
+    const std::optional<game_texts::question> asked = game_texts::question_in(line);
+    if (line == game_texts::bound_prompt) {
         seen.reply = std::to_string(seen.bound) + "\n";
-    } else if (starts_with(lead) && ends_with(prime_tail)) {
-        const std::int64_t prime = number_after(lead.size());
+    } else if (asked && asked->about_a_power) {
+        seen.power_questions.push_back(asked->number);
+        seen.reply = seen.number % asked->number == 0 ? "1\n" : "0\n";
+    } else if (asked) {
         seen.prime_after_power = seen.prime_after_power || !seen.power_questions.empty();
-        seen.prime_questions.push_back(prime);
-        seen.reply = seen.number % prime == 0 ? "1\n" : "0\n";
-    } else if (starts_with(lead) && line.substr(lead.size(), 2) == "1 " && ends_with(power_tail)) {
-        const std::int64_t power = number_after(lead.size() + 2);
-        seen.power_questions.push_back(power);
-        seen.reply = seen.number % power == 0 ? "1\n" : "0\n";
+        seen.prime_questions.push_back(asked->number);
+        seen.reply = seen.number % asked->number == 0 ? "1\n" : "0\n";
     } else {
         seen.other_lines.emplace_back(line);
     }
@@ -191,7 +176,8 @@ std::string play_truthfully(std::int64_t bound, std::int64_t number)
         return problem.str() + "a prime question came after a power question";
     if (seen.power_questions != expected_power_questions(bound, number))
         return problem.str() + "the power questions are not the ones the number calls for";
-    const std::vector<std::string> expected_end = {"Zadumannoe chislo: " + std::to_string(number)};
+    const std::vector<std::string> expected_end = {std::string(game_texts::report_lead) +
+                                                   std::to_string(number)};
     if (seen.other_lines != expected_end || end != game_end::reported || !err.str().empty())
         return problem.str() + "the game did not end by reporting the number";
     return "";

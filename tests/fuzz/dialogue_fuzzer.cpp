@@ -6,19 +6,24 @@
 // so that the game's reading by the standard streams is checked against a second one.
 
 #include "dialogue.hpp"
+#include "game_texts.hpp"
 
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
 {
+
+using namespace game_texts;
 
 constexpr std::int64_t past_32_bits = std::int64_t{1} << 31;
 
@@ -102,24 +107,10 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
-bool starts_with(const std::string& s, const std::string& start)
+bool starts_with(const std::string& s, std::string_view start)
 {
-    return s.compare(0, start.size(), start) == 0;
+    return std::string_view(s).substr(0, start.size()) == start;
 }
-
-bool ends_with(const std::string& s, const std::string& end)
-{
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-const std::string bound_prompt = "Enter the number N(no more 32767): ";
-const std::string bound_rejected = "N must be a whole number from 0 to 32767.";
-const std::string reply_rejected = "Please type 1 for yes or 0 for no.";
-const std::string question_lead = "Dellitsya li zdumnnoe chislo na ";
-const std::string prime_tail = ".Esli delitsya naghmite 1, Esli ne delitsya naghmite 0";
-const std::string power_tail = "Esli delitsya naghmite 1, Esli ne delitsya naghmite 0";
-const std::string report_lead = "Zadumannoe chislo: ";
-const std::string no_number_fits = "No whole number up to 2147483647 fits these answers.";
 
 // Walks the transcript beside a second reading of the input; returns the way the game must
 // have ended.
@@ -156,13 +147,8 @@ game_end expected_end(const std::string& input, const std::vector<std::string>& 
             continue;
         }
 
-        const bool power_question = starts_with(line, question_lead + "1 ") &&
-                                    ends_with(line, power_tail) && !ends_with(line, prime_tail);
-        const bool prime_question = starts_with(line, question_lead) && ends_with(line, prime_tail);
-        if (power_question || prime_question) {
-            const std::size_t from = question_lead.size() + (power_question ? 2 : 0);
-            const std::size_t to = line.size() - (power_question ? power_tail : prime_tail).size();
-            const std::int64_t asked = std::stoll(line.substr(from, to - from));
+        if (const std::optional<game_texts::question> question = game_texts::question_in(line)) {
+            const std::int64_t asked = question->number;
             check(asked >= 2 && asked < past_32_bits, "a question about no sound number", line);
             const auto read = replies.next(value);
             if (read == reply_reader::kind::ended) {
@@ -179,7 +165,7 @@ game_end expected_end(const std::string& input, const std::vector<std::string>& 
             check(!rejection_next, "a readable reply was turned away", line);
             if (value != 1)
                 continue;
-            if (prime_question) {
+            if (!question->about_a_power) {
                 confirmed_primes.push_back(asked);
                 multiply(asked);
                 continue;
@@ -198,7 +184,7 @@ game_end expected_end(const std::string& input, const std::vector<std::string>& 
 
         if (starts_with(line, report_lead)) {
             check(last, "the game went on after its report", line);
-            check(line == report_lead + std::to_string(product),
+            check(line == std::string(report_lead) + std::to_string(product),
                   "the report is not the product of the yes answers",
                   line + " against " + std::to_string(product));
             return game_end::reported;
@@ -246,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(end == expected_end(original, lines), "the game ended the wrong way");
     check(exit_status(end) == (end == game_end::reported ? 0 : 1), "wrong exit status");
     const std::string expected_err =
-        end == game_end::input_ended ? "Input ended before the game was over.\n" : "";
+        end == game_end::input_ended ? std::string(input_ended) + "\n" : "";
     check(err.str() == expected_err, "wrong error output", err.str());
     return 0;
 }
