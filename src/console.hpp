@@ -1,8 +1,11 @@
 #pragma once
 
-// What the console needs from the platform; one source file a platform implements it.
+// What the program needs from the platform; one source file a platform implements it.
 
-// Called first, before anything is printed.
+// True on Windows, where /? asks for help and how to play is told beside the program.
+bool on_windows();
+
+// Called before the game prints anything; help and the version leave the console alone.
 void set_up_console();
 
 // The closing pause: a prompt, then one key press where there is someone to press it.

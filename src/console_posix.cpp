@@ -72,6 +72,11 @@ void wait_on_terminal()
 
 } // namespace
 
+bool on_windows()
+{
+    return false;
+}
+
 void set_up_console()
 {
     // A reader that went away must show as a failed write, not end the game by a signal.

@@ -34,6 +34,11 @@ BOOL WINAPI on_console_event(DWORD)
 
 } // namespace
 
+bool on_windows()
+{
+    return true;
+}
+
 void set_up_console()
 {
     found_input_code_page = GetConsoleCP();

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <iosfwd>
+#include "game_end.hpp"
 
-// How a game ended. Only a report is a success; the pause follows a report and the
-// "no number fits" verdict, which are both meant to be read.
-enum class game_end { reported, no_number_fits, input_ended, output_failed };
+#include <iosfwd>
 
 // The whole dialogue: the bound, the prime questions, the power questions and the report.
 // Messages about the game's own failure go to err.

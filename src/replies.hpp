@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogue.hpp"
+#include "game_end.hpp"
 
 #include <cstdint>
 #include <iosfwd>

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// Answers the program's arguments, the words after its name. With none, the user wants a
+// game: nothing is printed and nothing is returned. Otherwise help, the version or a complaint
+// is printed and the exit status is returned; no game follows. On Windows /? asks for help
+// too, and the help points to how_to_play.txt instead of the manual page.
+std::optional<int> answer_arguments(const std::vector<std::string_view>& arguments,
+                                    std::ostream& out, std::ostream& err, bool windows);
