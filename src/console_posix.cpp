@@ -46,6 +46,32 @@ void release_ending_signals()
         sigaction(ending_signals[i], &found_actions[i], nullptr);
 }
 
+// Reads what is there, up to a few bytes, and drops it; a signal that is caught and returns
+// does not end the read.
+ssize_t read_some(int fd)
+{
+    char bytes[32];
+    ssize_t got = 0;
+    do
+        got = read(fd, bytes, sizeof bytes);
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
+// A key may send several bytes, such as an arrow key's escape sequence, and over a slow link
+// they can arrive apart. Whatever follows within a tenth of a second belongs to the same key
+// and is dropped, so that none of it is left for the program that reads the terminal next.
+void drop_rest_of_key(termios one_key)
+{
+    one_key.c_cc[VMIN] = 0;
+    one_key.c_cc[VTIME] = 1;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &one_key) != 0)
+        return;
+    // A key held down repeats for as long as it is held: a few reads take any single key.
+    for (int reads = 0; reads < 8 && read_some(STDIN_FILENO) > 0; ++reads) {
+    }
+}
+
 void wait_on_terminal()
 {
     if (tcgetattr(STDIN_FILENO, &found_settings) != 0)
@@ -59,13 +85,9 @@ void wait_on_terminal()
 
     catch_ending_signals();
     // TCSAFLUSH drops what was typed before the prompt, so an earlier line end ends nothing.
-    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &one_key) == 0) {
-        // One read takes a whole key press, such as the several bytes of an arrow key;
-        // a read that returns nothing (the terminal hung up) ends the pause as well.
-        char key[32];
-        while (read(STDIN_FILENO, key, sizeof key) < 0 && errno == EINTR) {
-        }
-    }
+    // A read that returns nothing (the terminal hung up) ends the pause as well.
+    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &one_key) == 0 && read_some(STDIN_FILENO) > 0)
+        drop_rest_of_key(one_key);
     tcsetattr(STDIN_FILENO, TCSANOW, &found_settings);
     release_ending_signals();
 }

@@ -17,9 +17,11 @@ import difflib
 import fcntl
 import os
 import re
+import resource
 import select
 import shlex
 import signal
+import struct
 import subprocess
 import sys
 import termios
@@ -153,30 +155,38 @@ def run_output_failures(command, windows, checks):
 
 # ---- on a terminal ----
 
-def start_on_terminal(command):
+def start_on_terminal(command, settings=None, stdout=None, before_exec=None):
+    """Starts command on a new pseudo-terminal, with the terminal's settings changed first
+    where settings is given; stdout=subprocess.PIPE sends the game's output to a pipe."""
     master, slave = os.openpty()
+    if settings is not None:
+        termios.tcsetattr(slave, termios.TCSANOW, settings)
 
     def take_terminal():
         fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+        # A signal's default death may dump core; the tests want the death, not the file.
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        if before_exec:
+            before_exec()
 
-    game = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=slave,
-                            start_new_session=True, preexec_fn=take_terminal)
+    game = subprocess.Popen(command, stdin=slave, stdout=slave if stdout is None else stdout,
+                            stderr=slave, start_new_session=True, preexec_fn=take_terminal)
     return game, master, slave
 
 
-def read_until(master, wanted, deadline):
-    """What the terminal shows until wanted appears, it closes, or the deadline passes;
-    with wanted None, everything until then."""
+def read_until(fd, wanted, deadline):
+    """What fd shows until wanted appears, it closes, or the deadline passes; with wanted
+    None, everything until then."""
     seen = b""
     while wanted is None or wanted not in seen:
         left = deadline - time.monotonic()
         if left <= 0:
             break
-        ready, _, _ = select.select([master], [], [], left)
+        ready, _, _ = select.select([fd], [], [], left)
         if not ready:
             break
         try:
-            chunk = os.read(master, 4096)
+            chunk = os.read(fd, 4096)
         except OSError:
             break
         if not chunk:
@@ -204,20 +214,22 @@ def blocked_reading_terminal(pid):
     return int(fields[0]) == READ_SYSCALL and int(fields[1], 16) == 0
 
 
-def wait_for_pause(game, master, slave, deadline):
-    """Reads the terminal up to the pause prompt, then waits until the game sleeps reading
-    one key with canonical mode and echo off. Returns what went wrong, if anything."""
-    seen = read_until(master, PAUSE.rstrip("\n").encode(), deadline)
-    if PAUSE.rstrip("\n").encode() not in seen:
-        return [f"no pause prompt; the terminal showed:\n{seen.decode(errors='replace')}"]
+def wait_for_pause(game, output, slave, deadline):
+    """Reads the game's output up to the pause prompt, then waits until the game sleeps
+    reading one key with canonical mode and echo off. Returns the output and what went wrong,
+    if anything."""
+    prompt = PAUSE.rstrip("\n").encode()
+    seen = read_until(output, prompt, deadline)
+    if prompt not in seen:
+        return seen, [f"no pause prompt; the game showed:\n{seen.decode(errors='replace')}"]
     while time.monotonic() < deadline:
         if game.poll() is not None:
-            return [f"ended with status {game.returncode} without a key press"]
+            return seen, [f"ended with status {game.returncode} without a key press"]
         lflag = termios.tcgetattr(slave)[3]
         if not lflag & (termios.ICANON | termios.ECHO) and blocked_reading_terminal(game.pid):
-            return []
+            return seen, []
         time.sleep(0.01)
-    return ["never waited for a key with canonical mode and echo off"]
+    return seen, ["never waited for a key with canonical mode and echo off"]
 
 
 def end_of(game, master):
@@ -235,45 +247,100 @@ def end_of(game, master):
 
 def close_terminal(game, master, slave, found):
     """Ends the game if it still runs and closes its terminal; says whether the terminal's
-    settings were left other than found."""
+    settings were left other than found, or input was left unread for the next program."""
     if game.poll() is None:
         game.kill()
         game.wait()
-    changed = termios.tcgetattr(slave) != found
+    problems = []
+    if termios.tcgetattr(slave) != found:
+        problems.append("the terminal settings were not put back")
+    unread = struct.unpack("i", fcntl.ioctl(slave, termios.FIONREAD, b"\0" * 4))[0]
+    if unread:
+        problems.append(f"{unread} bytes were left unread on the terminal: "
+                        f"{os.read(slave, unread)!r}")
     os.close(master)
     os.close(slave)
-    return ["the terminal settings were not put back"] if changed else []
+    return problems
 
 
-# name, the key bytes (or a signal sent by another process), expected status
-PAUSE_ENDINGS = [
-    ("one key press ends the pause", b"x", 0),
-    ("an arrow key is one key press", b"\x1b[A", 0),
-    ("ctrl-z is a key press, not a stop", b"\x1a", 0),
-    ("ctrl-c ends the program", b"\x03", -signal.SIGINT),
-    ("terminate signal ends the program", signal.SIGTERM, -signal.SIGTERM),
+def odd_settings(**cc):
+    """A fresh pseudo-terminal's settings with some control characters changed, as stty
+    min 0 or stty time 5 would change them."""
+    master, slave = os.openpty()
+    settings = termios.tcgetattr(slave)
+    os.close(master)
+    os.close(slave)
+    settings[6] = list(settings[6])
+    for name, value in cc.items():
+        settings[6][getattr(termios, name)] = value
+    return settings
+
+
+def ignore_sigint():
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
+
+
+# The game's input, whose last line end is typed ahead of the pause and must not end it, and
+# the transcript it shows.
+PAUSE_GAME = b"3\n1\n0\n0\n\n"
+PAUSE_TRANSCRIPT = BOUND + questions([2, 3], [4]) + report(2) + PAUSE
+
+# name, how the game is started, how the pause is ended (bytes typed, seconds waited, or a
+# signal sent by another process), expected status
+PAUSE_CASES = [
+    ("one key press ends the pause", {}, [b"x"], 0),
+    ("an arrow key is one key press", {}, [b"\x1b[A"], 0),
+    ("an arrow key split over two writes is one key press", {}, [b"\x1b", 0.04, b"[A"], 0),
+    ("ctrl-z is a key press, not a stop", {}, [b"\x1a"], 0),
+    ("ctrl-c ends the program", {}, [b"\x03"], -signal.SIGINT),
+    ("ctrl-backslash ends the program", {}, [b"\x1c"], -signal.SIGQUIT),
+    ("terminate signal ends the program", {}, [signal.SIGTERM], -signal.SIGTERM),
+    ("hang-up signal ends the program", {}, [signal.SIGHUP], -signal.SIGHUP),
+    ("output to a pipe still waits for a key", {"stdout": subprocess.PIPE}, [b"x"], 0),
+    ("stty min 0 still waits for a key", {"settings": odd_settings(VMIN=0)}, [b"x"], 0),
+    ("stty min 0 time 5 still waits for a key", {"settings": odd_settings(VMIN=0, VTIME=5)},
+     [b"x"], 0),
+    ("ctrl-c ignored from the start stays ignored", {"before_exec": ignore_sigint},
+     [b"\x03", b"x"], 0),
 ]
 
 
-def run_terminal_cases(command, checks):
-    for name, ending, status in PAUSE_ENDINGS:
-        game, master, slave = start_on_terminal(command)
-        found = termios.tcgetattr(slave)
-        # The last line end is typed ahead of the pause and must not end it.
-        os.write(master, b"3\n1\n0\n0\n\n")
-        problems = wait_for_pause(game, master, slave, time.monotonic() + RUN_TIMEOUT)
-        if not problems:
-            if isinstance(ending, bytes):
-                os.write(master, ending)
+def run_pause_case(command, start, ending, status):
+    game, master, slave = start_on_terminal(command, **start)
+    found = termios.tcgetattr(slave)
+    output = master if game.stdout is None else game.stdout.fileno()
+    os.write(master, PAUSE_GAME)
+    shown, problems = wait_for_pause(game, output, slave, time.monotonic() + RUN_TIMEOUT)
+    if not problems and game.stdout is not None:
+        # The replies' echo, shown on the terminal before the pause turned echo off.
+        read_until(master, None, time.monotonic() + 0.1)
+    if not problems:
+        for step in ending:
+            if isinstance(step, bytes):
+                os.write(master, step)
+            elif isinstance(step, float):
+                time.sleep(step)
             else:
-                game.send_signal(ending)
-            returncode, rest = end_of(game, master)
-            if returncode != status:
-                problems.append(f"status {returncode}, expected {status}")
-            if status == 0 and rest != b"\r\n":
-                problems.append(f"after the key the terminal showed {rest!r}, expected a line end")
-        problems += close_terminal(game, master, slave, found)
-        checks.case(name, problems)
+                game.send_signal(step)
+        returncode, rest = end_of(game, master)
+        if returncode != status:
+            problems.append(f"status {returncode}, expected {status}")
+        if game.stdout is not None:
+            shown += game.stdout.read()
+            game.stdout.close()
+            problems += compare("the piped output", shown.decode(errors="replace"),
+                                PAUSE_TRANSCRIPT)
+            if status == 0 and rest:
+                problems.append(f"after the key the terminal showed {rest!r}, expected nothing")
+        elif status == 0 and rest != b"\r\n":
+            problems.append(f"after the key the terminal showed {rest!r}, expected a line end")
+    problems += close_terminal(game, master, slave, found)
+    return problems
+
+
+def run_terminal_cases(command, checks):
+    for name, start, ending, status in PAUSE_CASES:
+        checks.case(name, run_pause_case(command, start, ending, status))
 
     game, master, slave = start_on_terminal(command)
     found = termios.tcgetattr(slave)
