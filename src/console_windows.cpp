@@ -25,10 +25,15 @@ void put_code_pages_back()
         SetConsoleOutputCP(found_output_code_page);
 }
 
-// Ctrl-C or a closed window ends the program; the code pages go back first.
-BOOL WINAPI on_console_event(DWORD)
+// Ctrl-C, Ctrl-Break or a closed window ends the program; the code pages go back first.
+// Ctrl-C and Ctrl-Break end it with the status Windows gives a program stopped by Ctrl-C,
+// which some consoles (Wine's) would otherwise leave at 0, the status of a number found.
+// TerminateProcess, not ExitProcess: the game's own thread may be holding the output's lock.
+BOOL WINAPI on_console_event(DWORD event)
 {
     put_code_pages_back();
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
+        TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
     return FALSE;
 }
 

@@ -1,6 +1,8 @@
 // Sets known code pages on its console, runs one scripted game as a child on the same
 // console, and prints the code pages it finds once the game has ended.
-// usage: code_page_probe GAME REPLIES  (REPLIES: the game's whole input on one line)
+// usage: code_page_probe GAME REPLIES [hold]  (REPLIES: the game's whole input on one line)
+// With hold, the replies are not followed by the end of the input: once the game has taken
+// them all, the probe says so and waits for the game to be ended some other way (Ctrl-C).
 
 #include <cstdio>
 #include <string>
@@ -12,14 +14,22 @@ namespace
 
 constexpr UINT probe_code_page = 866;
 
+// The probe outlives a Ctrl-C meant for the game on its console.
+BOOL WINAPI outlive_console_event(DWORD)
+{
+    return TRUE;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: code_page_probe GAME REPLIES\n");
+    const bool hold = argc == 4 && std::string(argv[3]) == "hold";
+    if (argc != 3 && !hold) {
+        std::fprintf(stderr, "usage: code_page_probe GAME REPLIES [hold]\n");
         return 2;
     }
+    SetConsoleCtrlHandler(outlive_console_event, TRUE);
     if (!SetConsoleCP(probe_code_page) || !SetConsoleOutputCP(probe_code_page)) {
         std::fprintf(stderr, "code_page_probe: no console to set the code pages of.\n");
         return 2;
@@ -47,12 +57,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "code_page_probe: cannot start %s.\n", argv[1]);
         return 2;
     }
-    CloseHandle(replies_read);
 
     const std::string replies = std::string(argv[2]) + "\n";
     DWORD written = 0;
     WriteFile(replies_write, replies.data(), static_cast<DWORD>(replies.size()), &written, nullptr);
-    CloseHandle(replies_write);
+    if (hold) {
+        DWORD unread = 1;
+        while (PeekNamedPipe(replies_read, nullptr, 0, nullptr, &unread, nullptr) && unread > 0)
+            Sleep(10);
+        std::printf("\nthe game has taken the replies\n");
+        std::fflush(stdout);
+    } else {
+        CloseHandle(replies_write);
+    }
+    CloseHandle(replies_read);
 
     WaitForSingleObject(game.hProcess, INFINITE);
     DWORD status = 0;

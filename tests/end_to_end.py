@@ -386,11 +386,16 @@ def run_windows_terminal_case(command, checks):
 
 # ---- the console's code pages, on Windows ----
 
-# name, the game's whole input on one line, expected status of the game
+# name, the game's whole input on one line, whether Ctrl-C ends the game once it has taken
+# that input, expected status of the game
 CODE_PAGE_GAMES = [
-    ("code pages put back after a report", "3 1 0 0", 0),
-    ("code pages put back after no number fits", "29" + " 1" * 10, 1),
-    ("code pages put back after input ended", "2 1 1", 1),
+    ("code pages put back after a report", "3 1 0 0", False, 0),
+    ("code pages put back after no number fits", "29" + " 1" * 10, False, 1),
+    ("code pages put back after input ended", "2 1 1", False, 1),
+    ("ctrl-c mid-game puts the code pages back and ends with STATUS_CONTROL_C_EXIT", "12 1", True,
+     0xC000013A),
+    ("ctrl-c at the pause puts the code pages back and ends with STATUS_CONTROL_C_EXIT",
+     "3 1 0 0", True, 0xC000013A),
 ]
 
 TERMINAL_ESCAPE = re.compile(r"\x1b\[[0-?]*[ -/]*[@-~]|\x1b\][^\x07]*\x07|\x1b[@-_]")
@@ -400,17 +405,33 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+def shown_text(shown):
+    """What Wine's console showed, without its escape sequences and blanks: it moves the
+    cursor over blanks instead of writing them."""
+    return re.sub(r"\s", "", TERMINAL_ESCAPE.sub("", shown.decode(errors="replace")))
+
+
 def run_code_page_cases(launcher, probe, program, checks):
     """Under Wine a console exists only on a terminal, so the probe runs on one."""
-    for name, replies, status in CODE_PAGE_GAMES:
-        game, master, slave = start_on_terminal(launcher + [probe, windows_path(program), replies])
-        returncode, shown = end_of(game, master)
+    for name, replies, interrupt, status in CODE_PAGE_GAMES:
+        hold = ["hold"] if interrupt else []
+        game, master, slave = start_on_terminal(launcher + [probe, windows_path(program), replies]
+                                                + hold)
+        shown = b""
+        if interrupt:
+            deadline = time.monotonic() + RUN_TIMEOUT
+            while "thegamehastakenthereplies" not in shown_text(shown) and game.poll() is None:
+                shown += read_until(master, None, min(deadline, time.monotonic() + 0.05))
+                if time.monotonic() > deadline:
+                    break
+            # Long enough for the game to be waiting for its next reply, or in the pause.
+            time.sleep(0.3)
+            os.write(master, b"\x03")
+        returncode, rest = end_of(game, master)
         os.close(master)
         os.close(slave)
-        text = TERMINAL_ESCAPE.sub("", shown.decode(errors="replace"))
-        # Wine's console moves the cursor over blanks instead of writing them.
-        found = re.search(r"codepagesafterthegame:input(\d+),output(\d+);gamestatus(\d+)",
-                          re.sub(r"\s", "", text))
+        text = shown_text(shown + rest)
+        found = re.search(r"codepagesafterthegame:input(\d+),output(\d+);gamestatus(\d+)", text)
         if returncode != 0 or not found:
             checks.case(name, [f"the probe ended with status {returncode} and showed:\n{text}"])
             continue
@@ -418,7 +439,7 @@ def run_code_page_cases(launcher, probe, program, checks):
         if found.group(1, 2) != ("866", "866"):
             problems.append(f"code pages input {found[1]}, output {found[2]}; expected 866, 866")
         if int(found[3]) != status:
-            problems.append(f"game status {found[3]}, expected {status}")
+            problems.append(f"game status {int(found[3]):#x}, expected {status:#x}")
         checks.case(name, problems)
 
 
