@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ios>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace
@@ -213,6 +215,14 @@ INSTANTIATE_TEST_SUITE_P(
                   input_ended, game_end::input_ended},
         game_case{"input_ends_after_a_rejected_bound", "50000",
                   bound_prompt + bound_rejected + bound_prompt, input_ended, game_end::input_ended},
+        // A number past 32 bits that meets the end of the input is still a number, not the
+        // end: a no for a reply, a rejection for the bound.
+        game_case{"reply_past_32_bits_ends_the_input", "2\n99999999999",
+                  bound_prompt + prime_question(2) + report(1), "", game_end::reported},
+        game_case{"negative_reply_past_32_bits_ends_the_input", "2\n-99999999999",
+                  bound_prompt + prime_question(2) + report(1), "", game_end::reported},
+        game_case{"bound_past_32_bits_ends_the_input", "99999999999",
+                  bound_prompt + bound_rejected + bound_prompt, input_ended, game_end::input_ended},
         game_case{"powers_of_two_stop_before_passing_32_bits", "2\n" + repeated("1\n", 30),
                   bound_prompt + prime_question(2) + power_questions(2, 30) + report(1073741824),
                   "", game_end::reported},
@@ -278,6 +288,128 @@ private:
     std::size_t capacity_;
     std::string text_;
 };
+
+// Records every character written, and for each line how much of the input had been read
+// by the time it was written.
+class line_recorder : public std::streambuf
+{
+public:
+    explicit line_recorder(std::streambuf& input) : input_(input) {}
+    const std::vector<std::string>& lines() const { return lines_; }
+    const std::vector<std::streamoff>& input_read_before() const { return input_read_; }
+
+protected:
+    int_type overflow(int_type ch) override
+    {
+        if (traits_type::eq_int_type(ch, traits_type::eof()))
+            return traits_type::not_eof(ch);
+        if (line_.empty())
+            input_read_.push_back(input_.pubseekoff(0, std::ios::cur, std::ios::in));
+        line_.push_back(traits_type::to_char_type(ch));
+        if (traits_type::to_char_type(ch) == '\n') {
+            lines_.push_back(line_);
+            line_.clear();
+        }
+        return ch;
+    }
+
+private:
+    std::streambuf& input_;
+    std::string line_;
+    std::vector<std::string> lines_;
+    std::vector<std::streamoff> input_read_;
+};
+
+// Whatever line of a game cannot be written, the game stops there with output_failed and
+// reads nothing more: no reply is taken for a question nobody saw.
+TEST(GameOutput, StopsAtWhicheverLineCannotBeWritten)
+{
+    const struct {
+        const char* name;
+        std::string input;
+    } games[] = {
+        {"report after power questions", "12\n1\n1\n0\n0\n0\n1\n0\n0\n"},
+        {"both rejections", "-1\n3\nx\n1\n0\n0\n"},
+        {"no number fits", "29\n" + repeated("1\n", 10)},
+    };
+    for (const auto& game : games) {
+        std::istringstream whole_in(game.input);
+        line_recorder recorder(*whole_in.rdbuf());
+        std::ostream whole_out(&recorder);
+        std::ostringstream whole_err;
+        ASSERT_NE(play_game(whole_in, whole_out, whole_err), game_end::output_failed) << game.name;
+        const std::vector<std::string>& lines = recorder.lines();
+
+        std::string written;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            // The line fails at its first character, and again one short of its line end.
+            for (const std::size_t into_line : {std::size_t{0}, lines[k].size() - 1}) {
+                const std::string where = std::string(game.name) + ", line " +
+                                          std::to_string(k + 1) + " failing at character " +
+                                          std::to_string(into_line + 1) + ": " + lines[k];
+                std::istringstream in(game.input);
+                limited_output buffer(written.size() + into_line);
+                std::ostream out(&buffer);
+                std::ostringstream err;
+                EXPECT_EQ(play_game(in, out, err), game_end::output_failed) << where;
+                EXPECT_EQ(err.str(), line(game_texts::output_failed)) << where;
+                EXPECT_EQ(buffer.text(), written + lines[k].substr(0, into_line)) << where;
+                EXPECT_EQ(in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in),
+                          recorder.input_read_before()[k])
+                    << where;
+            }
+            written += lines[k];
+        }
+    }
+}
+
+// Hands out its text, then fails every read as a broken device would: the stream library
+// turns the failure into the stream's bad state. After many reads it gives up and reports
+// the end of the input, so that a game that ignores the bad state fails instead of hanging.
+class failing_input : public std::streambuf
+{
+public:
+    explicit failing_input(std::string text) : text_(std::move(text))
+    {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+protected:
+    int_type underflow() override
+    {
+        if (++failed_reads_ > 1000)
+            return traits_type::eof();
+        throw std::ios_base::failure("the device failed");
+    }
+
+private:
+    std::string text_;
+    int failed_reads_ = 0;
+};
+
+TEST(GameInput, ReadErrorEndsTheGameAtOnce)
+{
+    const struct {
+        const char* name;
+        std::string input;
+        std::string out;
+    } rows[] = {
+        {"at the bound", "", bound_prompt},
+        {"after a rejected bound", "40000\n", bound_prompt + bound_rejected + bound_prompt},
+        {"in the prime phase", "12\n1 0 ", bound_prompt + prime_questions({2, 3, 5})},
+        {"in the power phase", "3\n1 0 1 ", bound_prompt + prime_questions({2, 3}) +
+                                                  power_questions(2, 3)},
+    };
+    for (const auto& row : rows) {
+        failing_input device(row.input);
+        std::istream in(&device);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(play_game(in, out, err), game_end::input_ended) << row.name;
+        EXPECT_EQ(out.str(), row.out) << row.name;
+        EXPECT_EQ(err.str(), input_ended) << row.name;
+    }
+}
 
 // It stops at the first line that fails and reads no reply to a question nobody saw.
 TEST(GameOutput, StopsWhenOutputCannotBeWritten)

@@ -5,7 +5,8 @@ pseudo-terminal to see the closing pause wait for a key and leave the terminal a
 On Windows, a probe program sets code pages on its console, runs a game as its child, and
 reports the code pages found after it.
 
-usage: end_to_end.py [--launcher CMD] [--windows] [--probe PROBE] PROGRAM pipes|terminal|code_pages
+usage: end_to_end.py [--launcher CMD] [--windows] [--probe PROBE] [--version V] PROGRAM
+                     pipes|terminal|code_pages
 
 --launcher runs the programs through another command (Wine for the Windows build).
 --windows compares Windows output: carriage returns before line ends are dropped, and the
@@ -79,6 +80,23 @@ PIPE_CASES = [
 ]
 
 
+USAGE = "usage: guessing_game [--help] [--version]\n"
+TRY_HELP = "Try 'guessing_game --help' for more.\n"
+
+# name, arguments, what standard output starts with, expected standard error, expected
+# status, and whether the case is for Windows only
+ARGUMENT_CASES = [
+    ("help", ["--help"], USAGE, "", 0, False),
+    ("short help", ["-h"], USAGE, "", 0, False),
+    ("slash help", ["/?"], USAGE, "", 0, True),
+    ("version", ["--version"], "guessing_game {version}\n", "", 0, False),
+    ("unknown option", ["--verbose"], "", "guessing_game: unknown argument '--verbose'\n" + TRY_HELP,
+     2, False),
+    ("two arguments", ["--help", "stray"], "",
+     "guessing_game: unexpected argument 'stray'\n" + TRY_HELP, 2, False),
+]
+
+
 def normalise(text, windows):
     if windows:
         text = text.replace("\r\n", "\n")
@@ -125,8 +143,48 @@ def run_pipe_cases(command, windows, checks):
         checks.case(name, problems)
 
 
-def run_output_failures(command, windows, checks):
-    """A full disk, and a reader that goes away: the game stops with status 1."""
+def run_argument_cases(command, windows, version, checks):
+    """Arguments are answered without a game: standard input, held open and never written
+    to, is not read, so a game would hang until the time-out."""
+    for name, arguments, out, err, status, windows_only in ARGUMENT_CASES:
+        if windows_only and not windows:
+            continue
+        read_end, write_end = os.pipe()
+        try:
+            run = subprocess.run(command + arguments, stdin=read_end, capture_output=True,
+                                 timeout=RUN_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            checks.case(f"arguments: {name}", [f"no end within {RUN_TIMEOUT} s"])
+            continue
+        finally:
+            os.close(read_end)
+            os.close(write_end)
+        got = normalise(run.stdout.decode(), windows)
+        expected_start = out.format(version=version)
+        problems = [] if got.startswith(expected_start) and (out or not got) else [
+            f"stdout {got!r}, expected {'a start of ' + repr(expected_start) if out else 'none'}"]
+        problems += compare("stderr", normalise(run.stderr.decode(), windows), err)
+        if run.returncode != status:
+            problems.append(f"status {run.returncode}, expected {status}")
+        checks.case(f"arguments: {name}", problems)
+
+
+def run_stream_failures(command, windows, checks):
+    """Standard input that cannot be read, a full disk, and a reader that goes away: the game
+    stops at once with status 1."""
+    directory = os.open("/", os.O_RDONLY)
+    try:
+        run = subprocess.run(command, stdin=directory, capture_output=True, timeout=RUN_TIMEOUT)
+        problems = compare("stdout", normalise(run.stdout.decode(), windows), BOUND)
+        problems += compare("stderr", normalise(run.stderr.decode(), windows), INPUT_ENDED)
+        if run.returncode != 1:
+            problems.append(f"status {run.returncode}, expected 1")
+    except subprocess.TimeoutExpired:
+        problems = [f"no end within {RUN_TIMEOUT} s"]
+    finally:
+        os.close(directory)
+    checks.case("standard input is a directory", problems)
+
     with open("/dev/full", "wb") as full:
         try:
             run = subprocess.run(command, input=b"3\n1\n0\n0\n", stdout=full,
@@ -448,6 +506,7 @@ def main():
     parser.add_argument("--launcher", default="")
     parser.add_argument("--windows", action="store_true")
     parser.add_argument("--probe")
+    parser.add_argument("--version", default="", help="the version --version must show")
     parser.add_argument("program")
     parser.add_argument("suite", choices=["pipes", "terminal", "code_pages"])
     args = parser.parse_args()
@@ -457,7 +516,8 @@ def main():
     checks = Checks()
     if args.suite == "pipes":
         run_pipe_cases(command, args.windows, checks)
-        run_output_failures(command, args.windows, checks)
+        run_argument_cases(command, args.windows, args.version, checks)
+        run_stream_failures(command, args.windows, checks)
     elif args.suite == "terminal" and args.windows:
         run_windows_terminal_case(command, checks)
     elif args.suite == "terminal":
