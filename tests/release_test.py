@@ -1,52 +1,200 @@
 #!/usr/bin/env python3
 """Checks what a release gives a user: an install into a fresh prefix (the program and its
-manual page), or the Windows zip (the program and how to play, and a game played with the
-program unpacked from it).
+manual page), the Debian package, or the Windows zip (the program and how to play); in each,
+that the program is stripped and plays a game. Then that two checkouts of one commit at
+different paths, built at different times, make the same package byte for byte, and that
+the game builds to play with nothing but CMake and a compiler.
 
 usage: release_test.py install CMAKE BUILD_DIR VERSION
+       release_test.py deb CPACK BUILD_DIR VERSION
        release_test.py zip CPACK BUILD_DIR VERSION LAUNCHER
+       release_test.py reproducible SOURCE_DIR PRESET PACKAGE_NAME
+       release_test.py play SOURCE_DIR
 """
 
 import os
 import shlex
+import shutil
+import struct
 import subprocess
 import sys
+import tarfile
 import tempfile
+import time
 import zipfile
 
 GAME = "12\n1 1 0 0 0 1 0 0\n"
 GAME_END = "Zadumannoe chislo: 12\n"
-MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS", "EXAMPLES"]
+MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES", "NOTES"]
+MAX_EXE_SIZE = 1024 * 1024
 
+
+# ---- what a binary carries ----
+
+def elf_sections(data):
+    """The section names of a 64-bit little-endian ELF file."""
+    if data[:6] != b"\x7fELF\x02\x01":
+        raise ValueError("not a 64-bit little-endian ELF file")
+    shoff = struct.unpack_from("<Q", data, 0x28)[0]
+    shentsize, shnum, shstrndx = struct.unpack_from("<HHH", data, 0x3A)
+    names_at = struct.unpack_from("<Q", data, shoff + shstrndx * shentsize + 0x18)[0]
+    names = []
+    for i in range(shnum):
+        name = struct.unpack_from("<I", data, shoff + i * shentsize)[0]
+        end = data.index(b"\0", names_at + name)
+        names.append(data[names_at + name:end].decode())
+    return names
+
+
+def pe_sections(data):
+    """The section names of a PE file, long names resolved, and its link time."""
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    if data[pe:pe + 4] != b"PE\0\0":
+        raise ValueError("not a PE file")
+    coff = pe + 4
+    count, link_time, symbols_at, symbols = struct.unpack_from("<HIII", data, coff + 2)
+    optional_size = struct.unpack_from("<H", data, coff + 16)[0]
+    table = coff + 20 + optional_size
+    strings_at = symbols_at + symbols * 18
+    names = []
+    for i in range(count):
+        name = data[table + 40 * i:table + 40 * i + 8].rstrip(b"\0").decode()
+        if name.startswith("/") and symbols_at:
+            start = strings_at + int(name[1:])
+            name = data[start:data.index(b"\0", start)].decode()
+        names.append(name)
+    return names, link_time
+
+
+def debug_sections(path):
+    """The sections of a program that a stripped program would not carry."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] == b"MZ":
+        names, _ = pe_sections(data)
+        return [n for n in names if n.startswith((".debug", "/"))]
+    return [n for n in elf_sections(data) if n.startswith(".debug") or n == ".symtab"]
+
+
+def stripped_problems(path, what):
+    left = debug_sections(path)
+    return [f"{what} is not stripped: it has {', '.join(left)}"] if left else []
+
+
+def plays(command, what):
+    run = subprocess.run(command, input=GAME.encode(), capture_output=True, timeout=60)
+    out = run.stdout.decode().replace("\r\n", "\n")
+    if GAME_END not in out or run.returncode != 0:
+        return [f"{what} did not play: status {run.returncode}, {out!r}"]
+    return []
+
+
+def manual_problems(page, version):
+    problems = []
+    if f"guessing_game {version}" not in page.splitlines()[0]:
+        problems.append(f"the manual page's title line does not name version {version}")
+    for section in MAN_SECTIONS:
+        if f".SH {section}" not in page:
+            problems.append(f"the manual page has no {section} section")
+    groff = subprocess.run(["groff", "-ww", "-man", "-z"], input=page, capture_output=True,
+                           text=True)
+    if groff.returncode != 0 or groff.stderr or groff.stdout:
+        problems.append(f"groff warns about the manual page:\n{groff.stderr}")
+    return problems
+
+
+# ---- the packages ----
 
 def check_install(cmake, build_dir, version):
+    """The README's install command, into a fresh prefix."""
     problems = []
     with tempfile.TemporaryDirectory() as prefix:
-        subprocess.run([cmake, "--install", build_dir, "--prefix", prefix], check=True,
-                       stdout=subprocess.DEVNULL)
+        subprocess.run([cmake, "--install", build_dir, "--prefix", prefix, "--strip"],
+                       check=True, stdout=subprocess.DEVNULL)
         program = os.path.join(prefix, "bin", "guessing_game")
         manual = os.path.join(prefix, "share", "man", "man6", "guessing_game.6")
         if not os.access(program, os.X_OK):
             problems.append("bin/guessing_game is not installed as a program")
         else:
-            run = subprocess.run([program], input=GAME, capture_output=True, text=True,
-                                 timeout=60)
-            if GAME_END not in run.stdout or run.returncode != 0:
-                problems.append(f"the installed program did not play: {run.stdout!r}")
+            problems += plays([program], "the installed program")
+            problems += stripped_problems(program, "the installed program")
         if not os.path.isfile(manual):
             problems.append("share/man/man6/guessing_game.6 is not installed")
         else:
             with open(manual) as f:
-                page = f.read()
-            if f"guessing_game {version}" not in page.splitlines()[0]:
-                problems.append(f"the manual page's title line does not name version {version}")
-            for section in MAN_SECTIONS:
-                if f".SH {section}" not in page:
-                    problems.append(f"the manual page has no {section} section")
-            groff = subprocess.run(["groff", "-ww", "-man", "-z", manual],
-                                   capture_output=True, text=True)
-            if groff.returncode != 0 or groff.stderr or groff.stdout:
-                problems.append(f"groff warns about the manual page:\n{groff.stderr}")
+                problems += manual_problems(f.read(), version)
+        manifest = os.path.join(build_dir, "install_manifest.txt")
+        with open(manifest) as f:
+            listed = sorted(os.path.relpath(line.strip(), prefix) for line in f if line.strip())
+        if listed != ["bin/guessing_game", "share/man/man6/guessing_game.6"]:
+            problems.append(f"install_manifest.txt, by which one uninstalls, lists {listed}")
+    return problems
+
+
+DEB_FILES = {
+    "./usr/games/guessing_game": 0o755,
+    "./usr/share/man/man6/guessing_game.6.gz": 0o644,
+    "./usr/share/doc/guessing-game/copyright": 0o644,
+    "./usr/share/doc/guessing-game/changelog.gz": 0o644,
+}
+
+
+def deb_field(deb, name):
+    return subprocess.run(["dpkg-deb", "-f", deb, name], capture_output=True, text=True,
+                          check=True).stdout.strip()
+
+
+def check_deb(cpack, build_dir, version):
+    problems = []
+    with tempfile.TemporaryDirectory() as scratch:
+        subprocess.run([cpack, "-G", "DEB", "-B", scratch,
+                        "--config", os.path.join(build_dir, "CPackConfig.cmake")],
+                       check=True, stdout=subprocess.DEVNULL)
+        architecture = subprocess.run(["dpkg", "--print-architecture"], capture_output=True,
+                                      text=True, check=True).stdout.strip()
+        deb = os.path.join(scratch, f"guessing-game_{version}_{architecture}.deb")
+        if not os.path.isfile(deb):
+            return [f"no {os.path.basename(deb)}; cpack made {os.listdir(scratch)}"]
+
+        expected = {"Package": "guessing-game", "Version": version, "Section": "games",
+                    "Architecture": architecture}
+        for name, value in expected.items():
+            if deb_field(deb, name) != value:
+                problems.append(f"{name} is {deb_field(deb, name)!r}, expected {value!r}")
+        if not deb_field(deb, "Depends").startswith("libc6 (>= "):
+            problems.append(f"Depends is {deb_field(deb, 'Depends')!r}, not computed from libc6")
+        description = deb_field(deb, "Description").splitlines()
+        if len(description) < 3 or "computer finds" not in description[0]:
+            problems.append(f"the description has no real short and long parts: {description}")
+
+        contents = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True,
+                                  check=True).stdout
+        with tempfile.TemporaryFile() as f:
+            f.write(contents)
+            f.seek(0)
+            with tarfile.open(fileobj=f) as tar:
+                files = {m.name: m.mode for m in tar.getmembers() if m.isfile()}
+                owners = {(m.uid, m.gid) for m in tar.getmembers()}
+        if files != DEB_FILES:
+            problems.append(f"the package holds {files}, expected {DEB_FILES}")
+        if owners != {(0, 0)}:
+            problems.append(f"the package's files belong to {owners}, not root")
+
+        lintian = subprocess.run(["lintian", "--fail-on", "error,warning", deb],
+                                 capture_output=True, text=True)
+        print(f"lintian: status {lintian.returncode}\n{lintian.stdout}", end="")
+        if lintian.returncode != 0:
+            problems.append(f"lintian fails the package:\n{lintian.stdout}{lintian.stderr}")
+
+        unpacked = os.path.join(scratch, "unpacked")
+        subprocess.run(["dpkg-deb", "-x", deb, unpacked], check=True)
+        program = os.path.join(unpacked, "usr", "games", "guessing_game")
+        problems += plays([program], "the packaged program")
+        problems += stripped_problems(program, "the packaged program")
+        page = subprocess.run(["gzip", "-dc", os.path.join(
+            unpacked, "usr", "share", "man", "man6", "guessing_game.6.gz")],
+            capture_output=True, text=True, check=True).stdout
+        problems += manual_problems(page, version)
     return problems
 
 
@@ -70,21 +218,167 @@ def check_zip(cpack, build_dir, version, launcher):
             text = f.read()
         if version not in text or "\r\n" not in text:
             problems.append("how_to_play.txt does not name the version in Windows lines")
-        run = subprocess.run(shlex.split(launcher) + [os.path.join(unpacked, "guessing_game.exe")],
-                             input=GAME.encode(), capture_output=True, timeout=60)
-        out = run.stdout.decode().replace("\r\n", "\n")
-        if GAME_END not in out or run.returncode != 0:
-            problems.append(f"the unpacked program did not play: {out!r}")
+        program = os.path.join(unpacked, "guessing_game.exe")
+        problems += plays(shlex.split(launcher) + [program], "the unpacked program")
+        problems += stripped_problems(program, "the unpacked program")
+        size = os.path.getsize(program)
+        print(f"guessing_game.exe in the zip: {size} bytes")
+        if size > MAX_EXE_SIZE:
+            problems.append(f"guessing_game.exe is {size} bytes, more than {MAX_EXE_SIZE}")
+        with open(program, "rb") as f:
+            _, link_time = pe_sections(f.read())
+        if link_time != 0:
+            problems.append(f"guessing_game.exe records a link time, {link_time}")
     return problems
 
 
-def main():
-    if len(sys.argv) == 5 and sys.argv[1] == "install":
-        name, problems = "install", check_install(*sys.argv[2:])
-    elif len(sys.argv) == 6 and sys.argv[1] == "zip":
-        name, problems = "zip", check_zip(*sys.argv[2:])
+# ---- builds from fresh checkouts ----
+
+def checkout(source_dir, into):
+    """The checkout's files as git sees them, committed or not, with its history, so that the
+    copy knows its last commit; without git, every file but the builds."""
+    ignore = shutil.ignore_patterns("build", "out", "__pycache__")
+    if not os.path.isdir(os.path.join(source_dir, ".git")):
+        shutil.copytree(source_dir, into, ignore=ignore)
+        return
+    listed = subprocess.run(["git", "-C", source_dir, "ls-files", "-z", "--cached", "--others",
+                             "--exclude-standard"], capture_output=True, check=True).stdout
+    for name in filter(None, listed.decode().split("\0")):
+        if os.path.isfile(os.path.join(source_dir, name)):
+            os.makedirs(os.path.dirname(os.path.join(into, name)), exist_ok=True)
+            shutil.copy2(os.path.join(source_dir, name), os.path.join(into, name))
+    shutil.copytree(os.path.join(source_dir, ".git"), os.path.join(into, ".git"))
+
+
+def build(source, preset, *options, target=None):
+    configure = subprocess.run(["cmake", "--preset", preset, *options], cwd=source,
+                               capture_output=True, text=True)
+    if configure.returncode != 0:
+        return configure
+    command = ["cmake", "--build", "--preset", preset]
+    return subprocess.run(command + (["--target", target] if target else []), cwd=source,
+                          capture_output=True, text=True)
+
+
+def tar_entries(data):
+    with tempfile.TemporaryFile() as f:
+        f.write(data)
+        f.seek(0)
+        with tarfile.open(fileobj=f) as tar:
+            return {m.name: (m.mode, m.uid, m.gid, m.mtime,
+                             tar.extractfile(m).read() if m.isfile() else None)
+                    for m in tar.getmembers()}
+
+
+def ar_members(data):
+    """The members of a Debian package, an ar archive."""
+    members, at = {}, 8
+    while at < len(data):
+        name = data[at:at + 16].decode().strip().rstrip("/")
+        size = int(data[at + 48:at + 58].decode())
+        members[name] = data[at + 60:at + 60 + size]
+        at += 60 + size + (size & 1)
+    return members
+
+
+def differences(first, second, name):
+    """Which parts of two packages differ, as far down as can be told."""
+    with open(first, "rb") as f:
+        one = f.read()
+    with open(second, "rb") as f:
+        other = f.read()
+    if one == other:
+        return []
+    found = []
+    if name.endswith(".zip"):
+        with zipfile.ZipFile(first) as a, zipfile.ZipFile(second) as b:
+            left = {i.filename: (i.date_time, i.external_attr, i.extra, a.read(i)) for i in a.infolist()}
+            right = {i.filename: (i.date_time, i.external_attr, i.extra, b.read(i)) for i in b.infolist()}
     else:
+        left, right = ar_members(one), ar_members(other)
+        for member in set(left) & set(right):
+            if member.endswith(".tar.gz") or member.endswith(".tar.xz") or member.endswith(".tar.zst"):
+                try:
+                    a, b = tar_entries(left[member]), tar_entries(right[member])
+                except tarfile.TarError:
+                    continue
+                found += [f"{member}: {entry}" for entry in sorted(set(a) | set(b))
+                          if a.get(entry) != b.get(entry)]
+    found += [entry for entry in sorted(set(left) | set(right)) if left.get(entry) != right.get(entry)]
+    return found or ["the archives' own headers"]
+
+
+def check_reproducible(source_dir, preset, package_name):
+    problems = []
+    with tempfile.TemporaryDirectory() as scratch:
+        packages = []
+        for copy in ("first", "second checkout, at a longer path"):
+            source = os.path.join(scratch, copy.replace(" ", "_").replace(",", ""))
+            checkout(source_dir, source)
+            if packages:
+                # Later, and from files a day older: no clock may reach the package.
+                time.sleep(3)
+                day_ago = time.time() - 86400
+                for root, _, names in os.walk(source):
+                    for name in names:
+                        os.utime(os.path.join(root, name), (day_ago, day_ago))
+            run = build(source, preset, "-DBUILD_TESTING=OFF", target="package")
+            if run.returncode != 0:
+                return [f"the {copy} did not build its package:\n{run.stdout}{run.stderr}"]
+            packages.append(os.path.join(source, "build", preset, package_name))
+        for package in packages:
+            if not os.path.isfile(package):
+                return [f"no {package_name} in {os.path.dirname(package)}"]
+        for difference in differences(*packages, package_name):
+            problems.append(f"{package_name} differs between the checkouts in {difference}")
+    return problems
+
+
+def check_play_build(source_dir):
+    """The README's play command needs nothing but CMake and a compiler; with the tests on,
+    a missing test dependency stops configuration and names the package that brings it."""
+    problems = []
+    missing = ["-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON",
+               "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON",
+               "-DGUESSING_GAME_GTEST_SOURCES=/nonexistent"]
+    with tempfile.TemporaryDirectory() as scratch:
+        source = os.path.join(scratch, "checkout")
+        checkout(source_dir, source)
+        run = build(source, "play", *missing)
+        if run.returncode != 0:
+            return [f"the play build needs more than CMake and a compiler:\n{run.stdout}{run.stderr}"]
+        problems += plays([os.path.join(source, "build", "play", "guessing_game")],
+                          "the play build")
+        removals = [("Python3", "python3", missing[1:2]),
+                    ("GTest", "googletest", [missing[0], missing[3]]),
+                    ("benchmark", "libbenchmark-dev", missing[2:3])]
+        for dependency, package, options in removals:
+            shutil.rmtree(os.path.join(source, "build", "default"), ignore_errors=True)
+            configure = subprocess.run(["cmake", "--preset", "default", *options], cwd=source,
+                                       capture_output=True, text=True)
+            said = configure.stdout + configure.stderr
+            if configure.returncode == 0 or package not in said:
+                problems.append(f"with no {dependency}, configuring the tests "
+                                f"{'went on' if configure.returncode == 0 else 'stopped'} "
+                                f"without naming {package}:\n{said}")
+    return problems
+
+
+CHECKS = {
+    "install": (check_install, 3),
+    "deb": (check_deb, 3),
+    "zip": (check_zip, 4),
+    "reproducible": (check_reproducible, 3),
+    "play": (check_play_build, 1),
+}
+
+
+def main():
+    if len(sys.argv) < 2 or sys.argv[1] not in CHECKS or \
+            len(sys.argv) - 2 != CHECKS[sys.argv[1]][1]:
         sys.exit(__doc__)
+    name = sys.argv[1]
+    problems = CHECKS[name][0](*sys.argv[2:])
     for problem in problems:
         print(f"FAIL {name}: {problem}")
     print(f"{0 if problems else 1} passed, {1 if problems else 0} failed")
