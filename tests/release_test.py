@@ -27,6 +27,7 @@ GAME = "12\n1 1 0 0 0 1 0 0\n"
 GAME_END = "Zadumannoe chislo: 12\n"
 MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES", "NOTES"]
 MAX_EXE_SIZE = 1024 * 1024
+SOURCE_DATE = 1700000000
 
 
 # ---- what a binary carries ----
@@ -201,9 +202,11 @@ def check_deb(cpack, build_dir, version):
 def check_zip(cpack, build_dir, version, launcher):
     problems = []
     with tempfile.TemporaryDirectory() as scratch:
+        # A source date of the test's own, to tell it from the clock's time in the exe.
         subprocess.run([cpack, "-G", "ZIP", "-B", scratch,
                         "--config", os.path.join(build_dir, "CPackConfig.cmake")],
-                       check=True, stdout=subprocess.DEVNULL)
+                       check=True, stdout=subprocess.DEVNULL,
+                       env=dict(os.environ, SOURCE_DATE_EPOCH=str(SOURCE_DATE)))
         archive = os.path.join(scratch, f"guessing_game-{version}-win64.zip")
         if not os.path.isfile(archive):
             return [f"no {os.path.basename(archive)}; cpack made {os.listdir(scratch)}"]
@@ -227,8 +230,10 @@ def check_zip(cpack, build_dir, version, launcher):
             problems.append(f"guessing_game.exe is {size} bytes, more than {MAX_EXE_SIZE}")
         with open(program, "rb") as f:
             _, link_time = pe_sections(f.read())
-        if link_time != 0:
-            problems.append(f"guessing_game.exe records a link time, {link_time}")
+        # Stripping stamps the header with the source date; the linker stamps nothing.
+        if link_time not in (0, SOURCE_DATE):
+            problems.append(f"guessing_game.exe records the time {link_time}, which is neither "
+                            f"none nor the source date {SOURCE_DATE}")
     return problems
 
 
