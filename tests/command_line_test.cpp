@@ -11,57 +11,85 @@
 namespace
 {
 
-const std::string try_help = "Try 'guessing_game --help' for more.\n";
+std::string run(const std::vector<std::string_view>& arguments, bool windows,
+                std::optional<int>& status, std::string& err)
+{
+    std::ostringstream out;
+    std::ostringstream errors;
+    status = answer_arguments(arguments, out, errors, windows);
+    err = errors.str();
+    return out.str();
+}
 
-struct arguments_case {
-    const char* name;
-    std::vector<std::string_view> arguments;
-    bool windows;
-    std::optional<int> status;
-    // What standard output starts with, and the whole of standard error.
-    std::string out_start;
-    std::string err;
-};
+TEST(CommandLine, NoArgumentsIsAGame)
+{
+    for (const bool windows : {false, true}) {
+        std::optional<int> status = 0;
+        std::string err;
+        EXPECT_EQ(run({}, windows, status, err), "");
+        EXPECT_EQ(status, std::nullopt);
+        EXPECT_EQ(err, "");
+    }
+}
 
-TEST(CommandLine, AnswersEachKindOfArgument)
+TEST(CommandLine, AnswersHelpAndVersion)
 {
     const std::string usage = "usage: guessing_game [--help] [--version]\n";
     const std::string version = "guessing_game " GUESSING_GAME_VERSION "\n";
-    const arguments_case cases[] = {
-        {"no arguments is a game", {}, false, std::nullopt, "", ""},
-        {"no arguments is a game on windows", {}, true, std::nullopt, "", ""},
-        {"long help", {"--help"}, false, 0, usage, ""},
-        {"short help", {"-h"}, false, 0, usage, ""},
-        {"slash help on windows", {"/?"}, true, 0, usage, ""},
-        {"slash help elsewhere is unknown", {"/?"}, false, 2, "",
-         "guessing_game: unknown argument '/?'\n" + try_help},
-        {"version", {"--version"}, false, 0, version, ""},
-        {"version on windows", {"--version"}, true, 0, version, ""},
-        {"unknown option", {"--versio"}, false, 2, "",
-         "guessing_game: unknown argument '--versio'\n" + try_help},
-        {"stray word", {"stray"}, false, 2, "",
-         "guessing_game: unknown argument 'stray'\n" + try_help},
-        {"a number is not a bound", {"12"}, false, 2, "",
-         "guessing_game: unknown argument '12'\n" + try_help},
-        {"empty argument", {""}, false, 2, "", "guessing_game: unknown argument ''\n" + try_help},
-        {"two arguments", {"--help", "--version"}, false, 2, "",
-         "guessing_game: unexpected argument '--version'\n" + try_help},
-        {"unknown first of two", {"x", "--help"}, false, 2, "",
-         "guessing_game: unknown argument 'x'\n" + try_help},
-        {"control characters are shown escaped", {"\x1b]0;owned\x07"}, false, 2, "",
-         "guessing_game: unknown argument '\\x1b]0;owned\\x07'\n" + try_help},
-        {"letters beyond ascii are shown as they are", {"\xd0\xb4\xd0\xb0"}, false, 2, "",
-         "guessing_game: unknown argument '\xd0\xb4\xd0\xb0'\n" + try_help},
+    const struct {
+        const char* name;
+        std::vector<std::string_view> arguments;
+        bool windows;
+        std::string out_start;
+    } cases[] = {
+        {"long help", {"--help"}, false, usage},
+        {"short help", {"-h"}, false, usage},
+        {"long help on windows", {"--help"}, true, usage},
+        {"slash help on windows", {"/?"}, true, usage},
+        {"version", {"--version"}, false, version},
+        {"version on windows", {"--version"}, true, version},
     };
-    for (const arguments_case& c : cases) {
-        std::ostringstream out;
-        std::ostringstream err;
-        EXPECT_EQ(answer_arguments(c.arguments, out, err, c.windows), c.status) << c.name;
-        EXPECT_EQ(out.str().substr(0, c.out_start.size()), c.out_start) << c.name;
-        if (c.out_start.empty()) {
-            EXPECT_EQ(out.str(), "") << c.name;
-        }
-        EXPECT_EQ(err.str(), c.err) << c.name;
+    for (const auto& c : cases) {
+        std::optional<int> status;
+        std::string err;
+        const std::string out = run(c.arguments, c.windows, status, err);
+        EXPECT_EQ(out.substr(0, c.out_start.size()), c.out_start) << c.name;
+        EXPECT_EQ(status, 0) << c.name;
+        EXPECT_EQ(err, "") << c.name;
+    }
+}
+
+TEST(CommandLine, RefusesAnythingElse)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string_view> arguments;
+        bool windows;
+        std::string complaint;
+    } cases[] = {
+        {"slash help off windows", {"/?"}, false, "unknown argument '/?'"},
+        {"unknown option", {"--versio"}, false, "unknown argument '--versio'"},
+        {"stray word", {"stray"}, false, "unknown argument 'stray'"},
+        {"a number is not a bound", {"12"}, false, "unknown argument '12'"},
+        {"empty argument", {""}, false, "unknown argument ''"},
+        {"two arguments", {"--help", "--version"}, false, "unexpected argument '--version'"},
+        {"unknown first of two", {"x", "--help"}, true, "unknown argument 'x'"},
+        {"control characters shown escaped",
+         {"\x1b]0;owned\x07"},
+         false,
+         "unknown argument '\\x1b]0;owned\\x07'"},
+        {"letters beyond ascii shown as they are",
+         {"\xd0\xb4\xd0\xb0"},
+         false,
+         "unknown argument '\xd0\xb4\xd0\xb0'"},
+    };
+    for (const auto& c : cases) {
+        std::optional<int> status;
+        std::string err;
+        EXPECT_EQ(run(c.arguments, c.windows, status, err), "") << c.name;
+        EXPECT_EQ(status, 2) << c.name;
+        EXPECT_EQ(err, "guessing_game: " + c.complaint + "\nTry 'guessing_game --help' for more.\n")
+            << c.name;
     }
 }
 

@@ -397,8 +397,8 @@ TEST(GameInput, ReadErrorEndsTheGameAtOnce)
         {"at the bound", "", bound_prompt},
         {"after a rejected bound", "40000\n", bound_prompt + bound_rejected + bound_prompt},
         {"in the prime phase", "12\n1 0 ", bound_prompt + prime_questions({2, 3, 5})},
-        {"in the power phase", "3\n1 0 1 ", bound_prompt + prime_questions({2, 3}) +
-                                                  power_questions(2, 3)},
+        {"in the power phase", "3\n1 0 1 ",
+         bound_prompt + prime_questions({2, 3}) + power_questions(2, 3)},
     };
     for (const auto& row : rows) {
         failing_input device(row.input);
