@@ -1,6 +1,8 @@
 // Sets known code pages on its console, runs one scripted game as a child on the same
 // console, and prints the code pages it finds once the game has ended.
-// usage: code_page_probe GAME REPLIES [hold]  (REPLIES: the game's whole input on one line)
+// usage: code_page_probe COMMAND REPLIES [hold]
+// COMMAND: the game's command line, quoted as Windows wants; REPLIES: its whole input on one
+// line.
 // With hold, the replies are not followed by the end of the input: once the game has taken
 // them all, the probe says so and waits for the game to be ended some other way (Ctrl-C).
 
@@ -26,7 +28,7 @@ int main(int argc, char** argv)
 {
     const bool hold = argc == 4 && std::string(argv[3]) == "hold";
     if (argc != 3 && !hold) {
-        std::fprintf(stderr, "usage: code_page_probe GAME REPLIES [hold]\n");
+        std::fprintf(stderr, "usage: code_page_probe COMMAND REPLIES [hold]\n");
         return 2;
     }
     SetConsoleCtrlHandler(outlive_console_event, TRUE);
@@ -50,7 +52,7 @@ int main(int argc, char** argv)
     startup.hStdInput = replies_read;
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    std::string command = std::string("\"") + argv[1] + "\"";
+    std::string command = argv[1];
     PROCESS_INFORMATION game = {};
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &game)) {

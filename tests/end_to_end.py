@@ -444,16 +444,18 @@ def run_windows_terminal_case(command, checks):
 
 # ---- the console's code pages, on Windows ----
 
-# name, the game's whole input on one line, whether Ctrl-C ends the game once it has taken
-# that input, expected status of the game
+# name, the game's arguments, its whole input on one line, whether Ctrl-C ends the game once
+# it has taken that input, expected status of the game
 CODE_PAGE_GAMES = [
-    ("code pages put back after a report", "3 1 0 0", False, 0),
-    ("code pages put back after no number fits", "29" + " 1" * 10, False, 1),
-    ("code pages put back after input ended", "2 1 1", False, 1),
-    ("ctrl-c mid-game puts the code pages back and ends with STATUS_CONTROL_C_EXIT", "12 1", True,
-     0xC000013A),
-    ("ctrl-c at the pause puts the code pages back and ends with STATUS_CONTROL_C_EXIT",
+    ("code pages put back after a report", "", "3 1 0 0", False, 0),
+    ("code pages put back after no number fits", "", "29" + " 1" * 10, False, 1),
+    ("code pages put back after input ended", "", "2 1 1", False, 1),
+    ("ctrl-c mid-game puts the code pages back and ends with STATUS_CONTROL_C_EXIT", "", "12 1",
+     True, 0xC000013A),
+    ("ctrl-c at the pause puts the code pages back and ends with STATUS_CONTROL_C_EXIT", "",
      "3 1 0 0", True, 0xC000013A),
+    ("help leaves the code pages alone", " /?", "3 1 0 0", False, 0),
+    ("a refused argument leaves the code pages alone", " stray", "3 1 0 0", False, 2),
 ]
 
 TERMINAL_ESCAPE = re.compile(r"\x1b\[[0-?]*[ -/]*[@-~]|\x1b\][^\x07]*\x07|\x1b[@-_]")
@@ -471,10 +473,10 @@ def shown_text(shown):
 
 def run_code_page_cases(launcher, probe, program, checks):
     """Under Wine a console exists only on a terminal, so the probe runs on one."""
-    for name, replies, interrupt, status in CODE_PAGE_GAMES:
+    for name, arguments, replies, interrupt, status in CODE_PAGE_GAMES:
         hold = ["hold"] if interrupt else []
-        game, master, slave = start_on_terminal(launcher + [probe, windows_path(program), replies]
-                                                + hold)
+        game_command = f'"{windows_path(program)}"{arguments}'
+        game, master, slave = start_on_terminal(launcher + [probe, game_command, replies] + hold)
         shown = b""
         if interrupt:
             deadline = time.monotonic() + RUN_TIMEOUT
