@@ -213,11 +213,15 @@ def run_stream_failures(command, windows, checks):
 
 # ---- on a terminal ----
 
-def start_on_terminal(command, settings=None, stdout=None, before_exec=None):
-    """Starts command on a new pseudo-terminal, with the terminal's settings changed first
-    where settings is given; stdout=subprocess.PIPE sends the game's output to a pipe."""
+def start_on_terminal(command, cc=None, stdout=None, before_exec=None):
+    """Starts command on a new pseudo-terminal, with some of its control characters changed
+    first where cc names them (as stty min 0 or stty time 5 would change them);
+    stdout=subprocess.PIPE sends the game's output to a pipe."""
     master, slave = os.openpty()
-    if settings is not None:
+    if cc:
+        settings = termios.tcgetattr(slave)
+        for name, value in cc.items():
+            settings[6][getattr(termios, name)] = value
         termios.tcsetattr(slave, termios.TCSANOW, settings)
 
     def take_terminal():
@@ -321,19 +325,6 @@ def close_terminal(game, master, slave, found):
     return problems
 
 
-def odd_settings(**cc):
-    """A fresh pseudo-terminal's settings with some control characters changed, as stty
-    min 0 or stty time 5 would change them."""
-    master, slave = os.openpty()
-    settings = termios.tcgetattr(slave)
-    os.close(master)
-    os.close(slave)
-    settings[6] = list(settings[6])
-    for name, value in cc.items():
-        settings[6][getattr(termios, name)] = value
-    return settings
-
-
 def ignore_sigint():
     signal.signal(signal.SIGINT, signal.SIG_IGN)
 
@@ -355,9 +346,8 @@ PAUSE_CASES = [
     ("terminate signal ends the program", {}, [signal.SIGTERM], -signal.SIGTERM),
     ("hang-up signal ends the program", {}, [signal.SIGHUP], -signal.SIGHUP),
     ("output to a pipe still waits for a key", {"stdout": subprocess.PIPE}, [b"x"], 0),
-    ("stty min 0 still waits for a key", {"settings": odd_settings(VMIN=0)}, [b"x"], 0),
-    ("stty min 0 time 5 still waits for a key", {"settings": odd_settings(VMIN=0, VTIME=5)},
-     [b"x"], 0),
+    ("stty min 0 still waits for a key", {"cc": {"VMIN": 0}}, [b"x"], 0),
+    ("stty min 0 time 5 still waits for a key", {"cc": {"VMIN": 0, "VTIME": 5}}, [b"x"], 0),
     ("ctrl-c ignored from the start stays ignored", {"before_exec": ignore_sigint},
      [b"\x03", b"x"], 0),
 ]
@@ -480,10 +470,9 @@ def run_code_page_cases(launcher, probe, program, checks):
         shown = b""
         if interrupt:
             deadline = time.monotonic() + RUN_TIMEOUT
-            while "thegamehastakenthereplies" not in shown_text(shown) and game.poll() is None:
+            while "thegamehastakenthereplies" not in shown_text(shown) and \
+                    game.poll() is None and time.monotonic() < deadline:
                 shown += read_until(master, None, min(deadline, time.monotonic() + 0.05))
-                if time.monotonic() > deadline:
-                    break
             # Long enough for the game to be waiting for its next reply, or in the pause.
             time.sleep(0.3)
             os.write(master, b"\x03")

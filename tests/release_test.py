@@ -12,6 +12,9 @@ usage: release_test.py install CMAKE BUILD_DIR VERSION
        release_test.py play SOURCE_DIR
 """
 
+import gzip
+import inspect
+import io
 import os
 import shlex
 import shutil
@@ -106,6 +109,20 @@ def manual_problems(page, version):
 
 # ---- the packages ----
 
+def make_package(cpack, generator, build_dir, into, **environment):
+    subprocess.run([cpack, "-G", generator, "-B", into,
+                    "--config", os.path.join(build_dir, "CPackConfig.cmake")],
+                   check=True, stdout=subprocess.DEVNULL, env=dict(os.environ, **environment))
+
+
+def tar_entries(data):
+    """Each entry of a tar archive: its mode, owner, group, time and, for a file, contents."""
+    with tarfile.open(fileobj=io.BytesIO(data)) as tar:
+        return {m.name: (m.mode, m.uid, m.gid, m.mtime,
+                         tar.extractfile(m).read() if m.isfile() else None)
+                for m in tar.getmembers()}
+
+
 def check_install(cmake, build_dir, version):
     """The README's install command, into a fresh prefix."""
     problems = []
@@ -148,9 +165,7 @@ def deb_field(deb, name):
 def check_deb(cpack, build_dir, version):
     problems = []
     with tempfile.TemporaryDirectory() as scratch:
-        subprocess.run([cpack, "-G", "DEB", "-B", scratch,
-                        "--config", os.path.join(build_dir, "CPackConfig.cmake")],
-                       check=True, stdout=subprocess.DEVNULL)
+        make_package(cpack, "DEB", build_dir, scratch)
         architecture = subprocess.run(["dpkg", "--print-architecture"], capture_output=True,
                                       text=True, check=True).stdout.strip()
         deb = os.path.join(scratch, f"guessing-game_{version}_{architecture}.deb")
@@ -168,14 +183,11 @@ def check_deb(cpack, build_dir, version):
         if len(description) < 3 or "computer finds" not in description[0]:
             problems.append(f"the description has no real short and long parts: {description}")
 
-        contents = subprocess.run(["dpkg-deb", "--fsys-tarfile", deb], capture_output=True,
-                                  check=True).stdout
-        with tempfile.TemporaryFile() as f:
-            f.write(contents)
-            f.seek(0)
-            with tarfile.open(fileobj=f) as tar:
-                files = {m.name: m.mode for m in tar.getmembers() if m.isfile()}
-                owners = {(m.uid, m.gid) for m in tar.getmembers()}
+        contents = tar_entries(subprocess.run(["dpkg-deb", "--fsys-tarfile", deb],
+                                              capture_output=True, check=True).stdout)
+        files = {name: mode for name, (mode, _, _, _, data) in contents.items()
+                 if data is not None}
+        owners = {(uid, gid) for _, uid, gid, _, _ in contents.values()}
         if files != DEB_FILES:
             problems.append(f"the package holds {files}, expected {DEB_FILES}")
         if owners != {(0, 0)}:
@@ -192,10 +204,9 @@ def check_deb(cpack, build_dir, version):
         program = os.path.join(unpacked, "usr", "games", "guessing_game")
         problems += plays([program], "the packaged program")
         problems += stripped_problems(program, "the packaged program")
-        page = subprocess.run(["gzip", "-dc", os.path.join(
-            unpacked, "usr", "share", "man", "man6", "guessing_game.6.gz")],
-            capture_output=True, text=True, check=True).stdout
-        problems += manual_problems(page, version)
+        with gzip.open(os.path.join(unpacked, "usr", "share", "man", "man6",
+                                    "guessing_game.6.gz"), "rt") as f:
+            problems += manual_problems(f.read(), version)
     return problems
 
 
@@ -203,10 +214,7 @@ def check_zip(cpack, build_dir, version, launcher):
     problems = []
     with tempfile.TemporaryDirectory() as scratch:
         # A source date of the test's own, to tell it from the clock's time in the exe.
-        subprocess.run([cpack, "-G", "ZIP", "-B", scratch,
-                        "--config", os.path.join(build_dir, "CPackConfig.cmake")],
-                       check=True, stdout=subprocess.DEVNULL,
-                       env=dict(os.environ, SOURCE_DATE_EPOCH=str(SOURCE_DATE)))
+        make_package(cpack, "ZIP", build_dir, scratch, SOURCE_DATE_EPOCH=str(SOURCE_DATE))
         archive = os.path.join(scratch, f"guessing_game-{version}-win64.zip")
         if not os.path.isfile(archive):
             return [f"no {os.path.basename(archive)}; cpack made {os.listdir(scratch)}"]
@@ -265,16 +273,6 @@ def build(source, preset, *options, target=None):
                           capture_output=True, text=True)
 
 
-def tar_entries(data):
-    with tempfile.TemporaryFile() as f:
-        f.write(data)
-        f.seek(0)
-        with tarfile.open(fileobj=f) as tar:
-            return {m.name: (m.mode, m.uid, m.gid, m.mtime,
-                             tar.extractfile(m).read() if m.isfile() else None)
-                    for m in tar.getmembers()}
-
-
 def ar_members(data):
     """The members of a Debian package, an ar archive."""
     members, at = {}, 8
@@ -284,6 +282,12 @@ def ar_members(data):
         members[name] = data[at + 60:at + 60 + size]
         at += 60 + size + (size & 1)
     return members
+
+
+def zip_entries(path):
+    with zipfile.ZipFile(path) as z:
+        return {i.filename: (i.date_time, i.external_attr, i.extra, z.read(i))
+                for i in z.infolist()}
 
 
 def differences(first, second, name):
@@ -296,20 +300,19 @@ def differences(first, second, name):
         return []
     found = []
     if name.endswith(".zip"):
-        with zipfile.ZipFile(first) as a, zipfile.ZipFile(second) as b:
-            left = {i.filename: (i.date_time, i.external_attr, i.extra, a.read(i)) for i in a.infolist()}
-            right = {i.filename: (i.date_time, i.external_attr, i.extra, b.read(i)) for i in b.infolist()}
+        left, right = zip_entries(first), zip_entries(second)
     else:
         left, right = ar_members(one), ar_members(other)
         for member in set(left) & set(right):
-            if member.endswith(".tar.gz") or member.endswith(".tar.xz") or member.endswith(".tar.zst"):
+            if ".tar" in member:
                 try:
                     a, b = tar_entries(left[member]), tar_entries(right[member])
                 except tarfile.TarError:
                     continue
                 found += [f"{member}: {entry}" for entry in sorted(set(a) | set(b))
                           if a.get(entry) != b.get(entry)]
-    found += [entry for entry in sorted(set(left) | set(right)) if left.get(entry) != right.get(entry)]
+    found += [entry for entry in sorted(set(left) | set(right))
+              if left.get(entry) != right.get(entry)]
     return found or ["the archives' own headers"]
 
 
@@ -317,8 +320,9 @@ def check_reproducible(source_dir, preset, package_name):
     problems = []
     with tempfile.TemporaryDirectory() as scratch:
         packages = []
-        for copy in ("first", "second checkout, at a longer path"):
-            source = os.path.join(scratch, copy.replace(" ", "_").replace(",", ""))
+        for copy, directory in [("first checkout", "first"),
+                                ("second checkout", "second_at_a_longer_path")]:
+            source = os.path.join(scratch, directory)
             checkout(source_dir, source)
             if packages:
                 # Later, and from files a day older: no clock may reach the package.
@@ -343,9 +347,12 @@ def check_play_build(source_dir):
     """The README's play command needs nothing but CMake and a compiler; with the tests on,
     a missing test dependency stops configuration and names the package that brings it."""
     problems = []
-    missing = ["-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON",
-               "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON",
-               "-DGUESSING_GAME_GTEST_SOURCES=/nonexistent"]
+    # Each test dependency, the package that brings it, and the options that hide it.
+    removals = [("Python3", "python3", ["-DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON"]),
+                ("GTest", "googletest", ["-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
+                                         "-DGUESSING_GAME_GTEST_SOURCES=/nonexistent"]),
+                ("benchmark", "libbenchmark-dev", ["-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"])]
+    missing = [option for _, _, options in removals for option in options]
     with tempfile.TemporaryDirectory() as scratch:
         source = os.path.join(scratch, "checkout")
         checkout(source_dir, source)
@@ -354,9 +361,6 @@ def check_play_build(source_dir):
             return [f"the play build needs more than CMake and a compiler:\n{run.stdout}{run.stderr}"]
         problems += plays([os.path.join(source, "build", "play", "guessing_game")],
                           "the play build")
-        removals = [("Python3", "python3", missing[1:2]),
-                    ("GTest", "googletest", [missing[0], missing[3]]),
-                    ("benchmark", "libbenchmark-dev", missing[2:3])]
         for dependency, package, options in removals:
             shutil.rmtree(os.path.join(source, "build", "default"), ignore_errors=True)
             configure = subprocess.run(["cmake", "--preset", "default", *options], cwd=source,
@@ -370,20 +374,20 @@ def check_play_build(source_dir):
 
 
 CHECKS = {
-    "install": (check_install, 3),
-    "deb": (check_deb, 3),
-    "zip": (check_zip, 4),
-    "reproducible": (check_reproducible, 3),
-    "play": (check_play_build, 1),
+    "install": check_install,
+    "deb": check_deb,
+    "zip": check_zip,
+    "reproducible": check_reproducible,
+    "play": check_play_build,
 }
 
 
 def main():
-    if len(sys.argv) < 2 or sys.argv[1] not in CHECKS or \
-            len(sys.argv) - 2 != CHECKS[sys.argv[1]][1]:
+    check = CHECKS.get(sys.argv[1]) if len(sys.argv) > 1 else None
+    if check is None or len(sys.argv) - 2 != len(inspect.signature(check).parameters):
         sys.exit(__doc__)
     name = sys.argv[1]
-    problems = CHECKS[name][0](*sys.argv[2:])
+    problems = check(*sys.argv[2:])
     for problem in problems:
         print(f"FAIL {name}: {problem}")
     print(f"{0 if problems else 1} passed, {1 if problems else 0} failed")
