@@ -1,8 +1,11 @@
 #include "console.hpp"
+#include "key_bytes.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <iostream>
+#include <string>
 
 #include <termios.h>
 #include <unistd.h>
@@ -10,9 +13,16 @@
 namespace
 {
 
-// The signals that end the program by default while it waits for the key.
+// The signals that end the program by default while it waits for the key. With the
+// terminal's signal characters off, they can only come from outside: kill, or a hang-up.
 constexpr int ending_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 constexpr int ending_signal_count = sizeof ending_signals / sizeof ending_signals[0];
+
+// The bytes of one key come in a burst; a slow link may space them out, but not by more than
+// this. The whole key must be in within rest_of_key_limit of its first byte, so that a key
+// that never completes cannot hold the pause open.
+constexpr cc_t gap_within_a_key = 1; // tenths of a second, as VTIME counts
+constexpr auto rest_of_key_limit = std::chrono::milliseconds(300);
 
 // What the pause changes, kept for the signal handler to put back.
 termios found_settings;
@@ -46,30 +56,30 @@ void release_ending_signals()
         sigaction(ending_signals[i], &found_actions[i], nullptr);
 }
 
-// Reads what is there, up to a few bytes, and drops it; a signal that is caught and returns
-// does not end the read.
-ssize_t read_some(int fd)
+// One byte from the terminal; false at a hang-up, when the wait set by VTIME runs out, or on
+// any error but an interrupted read. An error is never retried: a terminal left non-blocking
+// by an earlier program, or one this program may no longer read, would spin the pause.
+bool read_byte(char& byte)
 {
-    char bytes[32];
     ssize_t got = 0;
     do
-        got = read(fd, bytes, sizeof bytes);
+        got = read(STDIN_FILENO, &byte, 1);
     while (got < 0 && errno == EINTR);
-    return got;
+    return got == 1;
 }
 
-// A key may send several bytes, such as an arrow key's escape sequence, and over a slow link
-// they can arrive apart. Whatever follows within a tenth of a second belongs to the same key
-// and is dropped, so that none of it is left for the program that reads the terminal next.
-void drop_rest_of_key(termios one_key)
+// The rest of a key of several bytes, such as an arrow key's escape sequence, is taken one byte
+// at a time, so that nothing typed after the key is taken with it.
+void take_rest_of_key(termios one_key, std::string key)
 {
     one_key.c_cc[VMIN] = 0;
-    one_key.c_cc[VTIME] = 1;
+    one_key.c_cc[VTIME] = gap_within_a_key;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &one_key) != 0)
         return;
-    // A key held down repeats for as long as it is held: a few reads take any single key.
-    for (int reads = 0; reads < 8 && read_some(STDIN_FILENO) > 0; ++reads) {
-    }
+    const auto give_up = std::chrono::steady_clock::now() + rest_of_key_limit;
+    char byte = 0;
+    while (!is_whole_key(key) && std::chrono::steady_clock::now() < give_up && read_byte(byte))
+        key += byte;
 }
 
 void wait_on_terminal()
@@ -77,19 +87,27 @@ void wait_on_terminal()
     if (tcgetattr(STDIN_FILENO, &found_settings) != 0)
         return;
     termios one_key = found_settings;
-    one_key.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    // Every key ends the pause: Enter is not awaited, nothing is echoed, and Ctrl-C, Ctrl-\,
+    // Ctrl-Z, Ctrl-D, Ctrl-S and Ctrl-Q are keys like any other, not signals or flow control.
+    one_key.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+    one_key.c_iflag &= ~static_cast<tcflag_t>(IXON);
     one_key.c_cc[VMIN] = 1;
     one_key.c_cc[VTIME] = 0;
-    // Ctrl-Z would stop the program with the terminal still changed: here it is just a key.
-    one_key.c_cc[VSUSP] = _POSIX_VDISABLE;
 
     catch_ending_signals();
     // TCSAFLUSH drops what was typed before the prompt, so an earlier line end ends nothing.
-    // A read that returns nothing (the terminal hung up) ends the pause as well.
-    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &one_key) == 0 && read_some(STDIN_FILENO) > 0)
-        drop_rest_of_key(one_key);
+    char first = 0;
+    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &one_key) == 0 && read_byte(first))
+        take_rest_of_key(one_key, std::string(1, first));
     tcsetattr(STDIN_FILENO, TCSANOW, &found_settings);
     release_ending_signals();
+}
+
+// Only the terminal's foreground job can be given a key. A game left running in the background
+// must neither wait nor change the settings or drop the type-ahead of the job in front.
+bool can_wait_for_key()
+{
+    return isatty(STDIN_FILENO) != 0 && tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
 } // namespace
@@ -107,9 +125,9 @@ void set_up_console()
 
 void wait_for_key()
 {
-    std::cout << "Press any key to continue . . ." << std::flush;
+    std::cout << pause_prompt << std::flush;
     // Nobody can press a key when the input is not a terminal, and a script must never hang.
-    if (isatty(STDIN_FILENO) != 0)
+    if (can_wait_for_key())
         wait_on_terminal();
     std::cout << std::endl;
 }

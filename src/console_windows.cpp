@@ -17,6 +17,10 @@ constexpr UINT game_code_page = 1251;
 UINT found_input_code_page = 0;
 UINT found_output_code_page = 0;
 
+// Set once the game is over and the pause begins. The console handler runs on a thread of
+// its own, so the flag is one that both threads may touch.
+volatile LONG game_over = 0;
+
 void put_code_pages_back()
 {
     if (found_input_code_page != 0)
@@ -25,16 +29,28 @@ void put_code_pages_back()
         SetConsoleOutputCP(found_output_code_page);
 }
 
-// Ctrl-C, Ctrl-Break or a closed window ends the program; the code pages go back first.
-// Ctrl-C and Ctrl-Break end it with the status Windows gives a program stopped by Ctrl-C,
-// which some consoles (Wine's) would otherwise leave at 0, the status of a number found.
-// TerminateProcess, not ExitProcess: the game's own thread may be holding the output's lock.
+// Mid-game, Ctrl-C or Ctrl-Break ends the program with the status Windows gives a program
+// stopped by Ctrl-C, which some consoles (Wine's) would otherwise leave at 0, the status of a
+// number found; the code pages go back first. TerminateProcess, not ExitProcess: the game's
+// own thread may be holding the output's lock.
+// At the pause they are keys like any other: the interpreter's pause ends on them and the
+// program goes on to its own end, with the status of the game it finished.
+// A closed window ends the program either way, once the code pages are back.
 BOOL WINAPI on_console_event(DWORD event)
 {
+    const bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+    if (interrupt && InterlockedCompareExchange(&game_over, 0, 0) != 0)
+        return TRUE;
     put_code_pages_back();
-    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
+    if (interrupt)
         TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
     return FALSE;
+}
+
+bool input_is_console()
+{
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
 } // namespace
@@ -55,6 +71,14 @@ void set_up_console()
 
 void wait_for_key()
 {
+    InterlockedExchange(&game_over, 1);
+    // The interpreter's pause reads the standard input: from a file or a pipe it would take a
+    // byte of it, or wait for the pipe to close. Nobody can press a key there, so the program
+    // shows the prompt itself and goes on, as it does on POSIX.
+    if (!input_is_console()) {
+        std::cout << pause_prompt << std::endl;
+        return;
+    }
     std::cout.flush();
     std::system("pause");
 }

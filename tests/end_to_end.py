@@ -108,10 +108,12 @@ class Checks:
     def __init__(self):
         self.passed = 0
         self.failed = 0
+        self.failures = {}
 
     def case(self, name, problems):
         if problems:
             self.failed += 1
+            self.failures[name] = self.failures.get(name, 0) + 1
             print(f"FAIL {name}")
             for problem in problems:
                 print("  " + problem.replace("\n", "\n  "))
@@ -213,16 +215,25 @@ def run_stream_failures(command, windows, checks):
 
 # ---- on a terminal ----
 
-def start_on_terminal(command, cc=None, stdout=None, before_exec=None):
+PAUSE_TIMEOUT = 10  # seconds for the pause to begin, or to end once it is given a key
+
+
+def start_on_terminal(command, cc=None, stdout=None, before_exec=None, nonblocking=False,
+                      typed_ahead=b""):
     """Starts command on a new pseudo-terminal, with some of its control characters changed
     first where cc names them (as stty min 0 or stty time 5 would change them);
-    stdout=subprocess.PIPE sends the game's output to a pipe."""
+    stdout=subprocess.PIPE sends the game's output to a pipe; nonblocking leaves the terminal
+    in O_NONBLOCK, as a careless earlier program might; typed_ahead is typed before the game
+    starts."""
     master, slave = os.openpty()
     if cc:
         settings = termios.tcgetattr(slave)
         for name, value in cc.items():
             settings[6][getattr(termios, name)] = value
         termios.tcsetattr(slave, termios.TCSANOW, settings)
+    if nonblocking:
+        os.set_blocking(slave, False)
+    os.write(master, typed_ahead)
 
     def take_terminal():
         fcntl.ioctl(0, termios.TIOCSCTTY, 0)
@@ -262,7 +273,7 @@ READ_SYSCALL = {"x86_64": 0, "aarch64": 63, "riscv64": 63}.get(os.uname().machin
 
 
 def blocked_reading_terminal(pid):
-    """True once the process sleeps in read(0, ...), which is how the pause waits."""
+    """True once the process sleeps in read(0, ...), which is how the game waits for input."""
     try:
         with open(f"/proc/{pid}/syscall") as f:
             fields = f.read().split()
@@ -276,28 +287,38 @@ def blocked_reading_terminal(pid):
     return int(fields[0]) == READ_SYSCALL and int(fields[1], 16) == 0
 
 
+def pausing_problems(game, slave):
+    """What is wrong, if anything, with the game as a pause waiting for one key: it must still
+    run, sleep reading the terminal, and have canonical mode, echo and signal characters off."""
+    if game.poll() is not None:
+        return [f"ended with status {game.returncode} without a key press"]
+    lflag = termios.tcgetattr(slave)[3]
+    if lflag & (termios.ICANON | termios.ECHO | termios.ISIG):
+        return ["waits with canonical mode, echo or signal characters on"]
+    if not blocked_reading_terminal(game.pid):
+        return ["does not sleep reading the terminal"]
+    return []
+
+
 def wait_for_pause(game, output, slave, deadline):
-    """Reads the game's output up to the pause prompt, then waits until the game sleeps
-    reading one key with canonical mode and echo off. Returns the output and what went wrong,
-    if anything."""
+    """Reads the game's output up to the pause prompt, then waits until the game is a pause
+    waiting for a key. Returns the output and what went wrong, if anything."""
     prompt = PAUSE.rstrip("\n").encode()
     seen = read_until(output, prompt, deadline)
     if prompt not in seen:
         return seen, [f"no pause prompt; the game showed:\n{seen.decode(errors='replace')}"]
-    while time.monotonic() < deadline:
-        if game.poll() is not None:
-            return seen, [f"ended with status {game.returncode} without a key press"]
-        lflag = termios.tcgetattr(slave)[3]
-        if not lflag & (termios.ICANON | termios.ECHO) and blocked_reading_terminal(game.pid):
-            return seen, []
+    deadline = min(deadline, time.monotonic() + PAUSE_TIMEOUT)
+    while True:
+        problems = pausing_problems(game, slave)
+        if not problems or game.poll() is not None or time.monotonic() > deadline:
+            return seen, problems
         time.sleep(0.01)
-    return seen, ["never waited for a key with canonical mode and echo off"]
 
 
-def end_of(game, master):
+def end_of(game, master, timeout=RUN_TIMEOUT):
     """Waits for the game to end, draining the terminal; returns its status and the rest."""
     rest = b""
-    deadline = time.monotonic() + RUN_TIMEOUT
+    deadline = time.monotonic() + timeout
     while game.poll() is None and time.monotonic() < deadline:
         rest += read_until(master, None, min(deadline, time.monotonic() + 0.05))
     if game.poll() is None:
@@ -307,19 +328,33 @@ def end_of(game, master):
     return game.returncode, rest + read_until(master, None, time.monotonic() + 0.2)
 
 
-def close_terminal(game, master, slave, found):
+def unread_count(slave):
+    return struct.unpack("i", fcntl.ioctl(slave, termios.FIONREAD, b"\0" * 4))[0]
+
+
+def unread_on(slave):
+    """What waits to be read on the terminal; in canonical mode, up to its last line end."""
+    count = unread_count(slave)
+    unread = b""
+    while len(unread) < count:
+        # A read in canonical mode takes one line.
+        unread += os.read(slave, count - len(unread))
+    return unread
+
+
+def close_terminal(game, master, slave, found, left=b""):
     """Ends the game if it still runs and closes its terminal; says whether the terminal's
-    settings were left other than found, or input was left unread for the next program."""
+    settings were left other than found, or other input than left was left unread for the
+    next program."""
     if game.poll() is None:
         game.kill()
         game.wait()
     problems = []
     if termios.tcgetattr(slave) != found:
         problems.append("the terminal settings were not put back")
-    unread = struct.unpack("i", fcntl.ioctl(slave, termios.FIONREAD, b"\0" * 4))[0]
-    if unread:
-        problems.append(f"{unread} bytes were left unread on the terminal: "
-                        f"{os.read(slave, unread)!r}")
+    unread = unread_on(slave)
+    if unread != left:
+        problems.append(f"{unread!r} was left unread on the terminal, expected {left!r}")
     os.close(master)
     os.close(slave)
     return problems
@@ -329,31 +364,45 @@ def ignore_sigint():
     signal.signal(signal.SIGINT, signal.SIG_IGN)
 
 
-# The game's input, whose last line end is typed ahead of the pause and must not end it, and
-# the transcript it shows.
-PAUSE_GAME = b"3\n1\n0\n0\n\n"
+# The game's input: the last reply is followed by replies and an Enter typed ahead of the
+# pause, which must not end it. The transcript it shows.
+PAUSE_GAME = b"3\n1\n0\n0\n1 0\n\n"
 PAUSE_TRANSCRIPT = BOUND + questions([2, 3], [4]) + report(2) + PAUSE
 
-# name, how the game is started, how the pause is ended (bytes typed, seconds waited, or a
-# signal sent by another process), expected status
+# What ends the pause: bytes typed, seconds waited, a signal sent by another process, or
+# STILL_PAUSING, a check that the game still waits for a key.
+STILL_PAUSING = "still pausing"
+HELD_ARROW = b"\x1b[A" * 10
+PASTE = b"a pasted line\n" * 20
+
+# name, how the game is started, how the pause is ended, expected status, what is left unread
 PAUSE_CASES = [
-    ("one key press ends the pause", {}, [b"x"], 0),
-    ("an arrow key is one key press", {}, [b"\x1b[A"], 0),
-    ("an arrow key split over two writes is one key press", {}, [b"\x1b", 0.04, b"[A"], 0),
-    ("ctrl-z is a key press, not a stop", {}, [b"\x1a"], 0),
-    ("ctrl-c ends the program", {}, [b"\x03"], -signal.SIGINT),
-    ("ctrl-backslash ends the program", {}, [b"\x1c"], -signal.SIGQUIT),
-    ("terminate signal ends the program", {}, [signal.SIGTERM], -signal.SIGTERM),
-    ("hang-up signal ends the program", {}, [signal.SIGHUP], -signal.SIGHUP),
-    ("output to a pipe still waits for a key", {"stdout": subprocess.PIPE}, [b"x"], 0),
-    ("stty min 0 still waits for a key", {"cc": {"VMIN": 0}}, [b"x"], 0),
-    ("stty min 0 time 5 still waits for a key", {"cc": {"VMIN": 0, "VTIME": 5}}, [b"x"], 0),
-    ("ctrl-c ignored from the start stays ignored", {"before_exec": ignore_sigint},
-     [b"\x03", b"x"], 0),
+    ("one key press ends the pause", {}, [b"x"], 0, b""),
+    ("with no key the pause still waits after a second", {}, [1.0, STILL_PAUSING, b"x"], 0, b""),
+    ("an arrow key is one key press", {}, [b"\x1b[A"], 0, b""),
+    ("an arrow key split over two writes is one key press", {}, [b"\x1b", 0.04, b"[A"], 0, b""),
+    ("a letter of two bytes is one key press", {}, [b"\xd0\xb4"], 0, b""),
+    ("a held key's repeats are left for the next program", {}, [b"xxxx"], 0, b"xxx"),
+    ("a held arrow key leaves all but the first", {}, [HELD_ARROW], 0, HELD_ARROW[3:]),
+    ("a long paste leaves all but its first key", {}, [PASTE], 0, PASTE[1:]),
+    ("ctrl-c is a key press", {}, [b"\x03"], 0, b""),
+    ("ctrl-backslash is a key press", {}, [b"\x1c"], 0, b""),
+    ("ctrl-z is a key press, not a stop", {}, [b"\x1a"], 0, b""),
+    ("ctrl-d is a key press", {}, [b"\x04"], 0, b""),
+    ("ctrl-s is a key press, not a stop of the output", {}, [b"\x13"], 0, b""),
+    ("an interrupt sent from outside ends the program", {}, [signal.SIGINT], -signal.SIGINT, b""),
+    ("terminate signal ends the program", {}, [signal.SIGTERM], -signal.SIGTERM, b""),
+    ("hang-up signal ends the program", {}, [signal.SIGHUP], -signal.SIGHUP, b""),
+    ("output to a pipe still waits for a key", {"stdout": subprocess.PIPE}, [b"x"], 0, b""),
+    ("stty min 0 still waits for a key", {"cc": {"VMIN": 0}}, [b"x"], 0, b""),
+    ("stty min 0 time 5 still waits for a key", {"cc": {"VMIN": 0, "VTIME": 5}}, [b"x"], 0,
+     b""),
+    ("an interrupt ignored from the start stays ignored", {"before_exec": ignore_sigint},
+     [signal.SIGINT, 0.1, STILL_PAUSING, b"x"], 0, b""),
 ]
 
 
-def run_pause_case(command, start, ending, status):
+def run_pause_case(command, start, ending, status, left):
     game, master, slave = start_on_terminal(command, **start)
     found = termios.tcgetattr(slave)
     output = master if game.stdout is None else game.stdout.fileno()
@@ -362,15 +411,17 @@ def run_pause_case(command, start, ending, status):
     if not problems and game.stdout is not None:
         # The replies' echo, shown on the terminal before the pause turned echo off.
         read_until(master, None, time.monotonic() + 0.1)
+    for step in ending if not problems else []:
+        if isinstance(step, bytes):
+            os.write(master, step)
+        elif isinstance(step, float):
+            time.sleep(step)
+        elif step == STILL_PAUSING:
+            problems += pausing_problems(game, slave)
+        else:
+            game.send_signal(step)
     if not problems:
-        for step in ending:
-            if isinstance(step, bytes):
-                os.write(master, step)
-            elif isinstance(step, float):
-                time.sleep(step)
-            else:
-                game.send_signal(step)
-        returncode, rest = end_of(game, master)
+        returncode, rest = end_of(game, master, PAUSE_TIMEOUT)
         if returncode != status:
             problems.append(f"status {returncode}, expected {status}")
         if game.stdout is not None:
@@ -382,26 +433,135 @@ def run_pause_case(command, start, ending, status):
                 problems.append(f"after the key the terminal showed {rest!r}, expected nothing")
         elif status == 0 and rest != b"\r\n":
             problems.append(f"after the key the terminal showed {rest!r}, expected a line end")
+    problems += close_terminal(game, master, slave, found, left)
+    return problems
+
+
+def endless_key_problems(command):
+    """A key that never completes, its bytes arriving for three seconds: the pause gives it up
+    long before, and leaves all but the few bytes it took."""
+    game, master, slave = start_on_terminal(command)
+    found = termios.tcgetattr(slave)
+    os.write(master, PAUSE_GAME)
+    _, problems = wait_for_pause(game, master, slave, time.monotonic() + RUN_TIMEOUT)
+    sent = b""
+    if not problems:
+        sent = b"\x1b["
+        os.write(master, sent)
+        stop = time.monotonic() + 3
+        while time.monotonic() < stop:
+            time.sleep(0.05)
+            os.write(master, b"1")
+            sent += b"1"
+        if game.poll() is None:
+            problems.append("the pause still waited for the rest of the key after 3 s")
+        returncode, _ = end_of(game, master, PAUSE_TIMEOUT)
+        if returncode != 0:
+            problems.append(f"status {returncode}, expected 0")
+        # Once the game has ended the terminal is in canonical mode again: a line end makes
+        # what was typed since readable. The terminal takes typed bytes in on its own time.
+        os.write(master, b"\n")
+        sent += b"\n"
+        deadline = time.monotonic() + PAUSE_TIMEOUT
+        while unread_count(slave) == 0 and time.monotonic() < deadline:
+            time.sleep(0.01)
+    unread = unread_on(slave)
+    taken = len(sent) - len(unread)
+    if problems or not 2 <= taken <= 16 or not sent.endswith(unread):
+        problems.append(f"the pause took {taken} of {len(sent)} bytes, leaving {unread!r}")
     problems += close_terminal(game, master, slave, found)
     return problems
 
 
-def run_terminal_cases(command, checks):
-    for name, start, ending, status in PAUSE_CASES:
-        checks.case(name, run_pause_case(command, start, ending, status))
+def nonblocking_problems(command):
+    """A terminal left in O_NONBLOCK, with the whole game typed ahead: the pause cannot wait,
+    and must end at once with the game's status rather than spin."""
+    game, master, slave = start_on_terminal(command, nonblocking=True, typed_ahead=PAUSE_GAME)
+    found = termios.tcgetattr(slave)
+    returncode, rest = end_of(game, master, PAUSE_TIMEOUT)
+    problems = [] if returncode == 0 else [f"status {returncode}, expected 0"]
+    if not rest.endswith(PAUSE.replace("\n", "\r\n").encode()):
+        problems.append(f"the game ended showing {rest!r}, not the pause prompt")
+    return problems + close_terminal(game, master, slave, found)
 
+
+def ignore_job_control():
+    signal.signal(signal.SIGTTIN, signal.SIG_IGN)
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+
+
+def background_problems(command):
+    """A game moved to the background while it waits for its last reply, with SIGTTIN and
+    SIGTTOU ignored, as a shell's bg leaves a job that ignores them: once given the reply it
+    ends at once with its status, without touching the terminal that the job in front now
+    uses, nor the replies typed ahead for it."""
+    control_read, control_write = os.pipe()
+
+    def hold_the_foreground_on_word():
+        ignore_job_control()
+        if os.fork() == 0:
+            # The job in front, in a group of its own: it takes the terminal when told to, and
+            # ends when the test closes the pipe.
+            os.closerange(3, control_read)
+            os.closerange(control_read + 1, os.sysconf("SC_OPEN_MAX"))
+            os.setpgid(0, 0)
+            os.read(control_read, 1)
+            os.tcsetpgrp(0, os.getpgrp())
+            os.read(control_read, 1)
+            os._exit(0)
+
+    game, master, slave = start_on_terminal(command, before_exec=hold_the_foreground_on_word)
+    os.close(control_read)
+    found = termios.tcgetattr(slave)
+    deadline = time.monotonic() + RUN_TIMEOUT
+    os.write(master, b"3\n1\n0\n")
+    shown = read_until(master, power_question(4).encode().replace(b"\n", b"\r\n"), deadline)
+    while not blocked_reading_terminal(game.pid) and time.monotonic() < deadline:
+        time.sleep(0.01)
+    os.write(control_write, b"x")
+    while os.tcgetpgrp(master) == game.pid and time.monotonic() < deadline:
+        time.sleep(0.01)
+    problems = []
+    if os.tcgetpgrp(master) == game.pid:
+        problems.append(f"the game never went to the background; it showed {shown!r}")
+    else:
+        os.write(master, b"0\n1 0\n\n")
+        returncode, rest = end_of(game, master, PAUSE_TIMEOUT)
+        if returncode != 0:
+            problems.append(f"status {returncode}, expected 0")
+        if not rest.endswith(PAUSE.replace("\n", "\r\n").encode()):
+            problems.append(f"the game ended showing {rest!r}, not the pause prompt")
+    problems += close_terminal(game, master, slave, found, left=b"1 0\n\n")
+    os.close(control_write)
+    return problems
+
+
+def mid_game_problems(command, typed, status, message):
+    """Ctrl-C or the end of input typed while the game waits for a reply: no pause follows."""
     game, master, slave = start_on_terminal(command)
     found = termios.tcgetattr(slave)
     os.write(master, b"12\n1\n")
     read_until(master, prime_question(3).encode().replace(b"\n", b"\r\n"),
                time.monotonic() + RUN_TIMEOUT)
-    os.write(master, found[6][termios.VEOF])
+    os.write(master, typed(found))
     returncode, rest = end_of(game, master)
-    problems = [] if returncode == 1 else [f"status {returncode}, expected 1"]
-    if INPUT_ENDED.encode().replace(b"\n", b"\r\n") not in rest or b"Press" in rest:
-        problems.append(f"expected the end-of-input message and no pause, got {rest!r}")
-    problems += close_terminal(game, master, slave, found)
-    checks.case("end of input typed on the terminal", problems)
+    problems = [] if returncode == status else [f"status {returncode}, expected {status}"]
+    if message.encode().replace(b"\n", b"\r\n") not in rest or b"Press" in rest:
+        problems.append(f"expected {message!r} and no pause, got {rest!r}")
+    return problems + close_terminal(game, master, slave, found)
+
+
+def run_terminal_cases(command, checks):
+    for name, start, ending, status, left in PAUSE_CASES:
+        checks.case(name, run_pause_case(command, start, ending, status, left))
+    checks.case("a key that never completes is given up", endless_key_problems(command))
+    checks.case("a non-blocking terminal ends the pause at once", nonblocking_problems(command))
+    checks.case("in the background the pause ends at once and leaves the terminal alone",
+                background_problems(command))
+    checks.case("end of input typed on the terminal",
+                mid_game_problems(command, lambda found: found[6][termios.VEOF], 1, INPUT_ENDED))
+    checks.case("ctrl-c mid-game ends the program by SIGINT",
+                mid_game_problems(command, lambda found: b"\x03", -signal.SIGINT, ""))
 
 
 def run_windows_terminal_case(command, checks):
@@ -498,6 +658,9 @@ def main():
     parser.add_argument("--windows", action="store_true")
     parser.add_argument("--probe")
     parser.add_argument("--version", default="", help="the version --version must show")
+    parser.add_argument("--repeat", type=int, default=1, help="run the suite this many times")
+    parser.add_argument("--busy", action="store_true",
+                        help="keep every processor busy meanwhile, as on a loaded machine")
     parser.add_argument("program")
     parser.add_argument("suite", choices=["pipes", "terminal", "code_pages"])
     args = parser.parse_args()
@@ -505,16 +668,26 @@ def main():
     command = launcher + [args.program]
 
     checks = Checks()
-    if args.suite == "pipes":
-        run_pipe_cases(command, args.windows, checks)
-        run_argument_cases(command, args.windows, args.version, checks)
-        run_stream_failures(command, args.windows, checks)
-    elif args.suite == "terminal" and args.windows:
-        run_windows_terminal_case(command, checks)
-    elif args.suite == "terminal":
-        run_terminal_cases(command, checks)
-    else:
-        run_code_page_cases(launcher, args.probe, args.program, checks)
+    busy = [subprocess.Popen([sys.executable, "-c", "while True: pass"])
+            for _ in range(os.cpu_count() if args.busy else 0)]
+    try:
+        for _ in range(args.repeat):
+            if args.suite == "pipes":
+                run_pipe_cases(command, args.windows, checks)
+                run_argument_cases(command, args.windows, args.version, checks)
+                run_stream_failures(command, args.windows, checks)
+            elif args.suite == "terminal" and args.windows:
+                run_windows_terminal_case(command, checks)
+            elif args.suite == "terminal":
+                run_terminal_cases(command, checks)
+            else:
+                run_code_page_cases(launcher, args.probe, args.program, checks)
+    finally:
+        for loop in busy:
+            loop.kill()
+            loop.wait()
+    for name, failures in checks.failures.items():
+        print(f"failed {failures} of {args.repeat} runs: {name}")
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed or not checks.passed else 0
 

@@ -1,0 +1,72 @@
+#include "key_bytes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace
+{
+
+// Each key as a terminal sends it, byte by byte: every start of it short of the whole must
+// ask for more, and the whole must not.
+TEST(KeyBytes, AKeyIsWholeAtItsLastByteAndNotBefore)
+{
+    const struct {
+        const char* name;
+        std::string_view key;
+    } keys[] = {
+        {"letter", "x"},
+        {"enter", "\n"},
+        {"ctrl-c", "\x03"},
+        {"ctrl-d", "\x04"},
+        {"delete", "\x7f"},
+        {"two-byte letter", "\xd0\xb4"},
+        {"three-byte letter", "\xe2\x82\xac"},
+        {"four-byte letter", "\xf0\x9f\x98\x80"},
+        {"lone escape once its wait runs out", "\x1b"},
+        {"arrow key", "\x1b[A"},
+        {"arrow key in application mode", "\x1bOA"},
+        {"ctrl-arrow", "\x1b[1;5C"},
+        {"ctrl-shift-f12", "\x1b[24;6~"},
+        {"linux console f1", "\x1b[[A"},
+        {"alt and a letter", "\x1bx"},
+        {"alt and a two-byte letter", "\x1b\xd0\xb4"},
+        {"alt and escape", "\x1b\x1b"},
+    };
+    for (const auto& k : keys) {
+        for (std::size_t length = 1; length < k.key.size(); ++length)
+            EXPECT_FALSE(is_whole_key(k.key.substr(0, length)))
+                << k.name << ": whole after " << length << " bytes";
+        if (k.key != "\x1b") {
+            EXPECT_TRUE(is_whole_key(k.key)) << k.name;
+        }
+    }
+    EXPECT_FALSE(is_whole_key(""));
+}
+
+// Bytes that cannot go on with the key end it, rather than swallowing what follows.
+TEST(KeyBytes, AByteThatCannotContinueAKeyEndsIt)
+{
+    const struct {
+        const char* name;
+        std::string_view bytes;
+    } cases[] = {
+        {"letter cut short by a plain byte", "\xe2x"},
+        {"stray continuation byte", "\x80"},
+        {"byte that starts no letter", "\xff"},
+        {"control sequence cut short by a control byte", "\x1b[1\x03"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(is_whole_key(c.bytes)) << c.name;
+}
+
+TEST(KeyBytes, NoKeyIsLongerThanTheLimit)
+{
+    const std::string endless = "\x1b[" + std::string(longest_key, '1');
+    EXPECT_FALSE(is_whole_key(endless.substr(0, longest_key - 1)));
+    EXPECT_TRUE(is_whole_key(endless.substr(0, longest_key)));
+    EXPECT_TRUE(is_whole_key(endless));
+}
+
+} // namespace
