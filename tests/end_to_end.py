@@ -5,12 +5,13 @@ pseudo-terminal to see the closing pause wait for a key and leave the terminal a
 On Windows, a probe program sets code pages on its console, runs a game as its child, and
 reports the code pages found after it.
 
-usage: end_to_end.py [--launcher CMD] [--windows] [--probe PROBE] [--version V] PROGRAM
-                     pipes|terminal|code_pages
+usage: end_to_end.py [--launcher CMD] [--windows] [--probe PROBE] [--version V]
+                     [--repeat K] [--busy] PROGRAM pipes|terminal|code_pages
 
 --launcher runs the programs through another command (Wine for the Windows build).
---windows compares Windows output: carriage returns before line ends are dropped, and the
-pause prompt, whose wording belongs to the command interpreter, matches any wording.
+--windows compares Windows output: carriage returns before line ends are dropped.
+--repeat runs the suite K times and --busy keeps every processor busy meanwhile, to show
+that rows which wait on a terminal give the same result on a loaded machine.
 """
 
 import argparse
@@ -26,6 +27,7 @@ import struct
 import subprocess
 import sys
 import termios
+import threading
 import time
 
 RUN_TIMEOUT = 60  # seconds; a run that takes longer has hung
@@ -98,10 +100,7 @@ ARGUMENT_CASES = [
 
 
 def normalise(text, windows):
-    if windows:
-        text = text.replace("\r\n", "\n")
-        text = re.sub(r"^Press any key to continue[^\n]*(\n|$)", PAUSE, text, flags=re.M)
-    return text
+    return text.replace("\r\n", "\n") if windows else text
 
 
 class Checks:
@@ -211,6 +210,24 @@ def run_stream_failures(command, windows, checks):
         game.kill()
         problems = [f"no end within {RUN_TIMEOUT} s"]
     checks.case("reader went away", problems)
+
+    # A script that drives the game and keeps its end of the pipe open: nobody can press a
+    # key there, so the pause shows its prompt and the game ends.
+    game = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+    game.stdin.write(b"3\n1\n0\n0\n")
+    game.stdin.flush()
+    hung = threading.Timer(RUN_TIMEOUT, game.kill)
+    hung.start()
+    out, err = game.stdout.read(), game.stderr.read()
+    game.wait()
+    hung.cancel()
+    game.stdin.close()
+    problems = compare("stdout", normalise(out.decode(), windows), PAUSE_TRANSCRIPT)
+    problems += compare("stderr", normalise(err.decode(), windows), "")
+    if game.returncode != 0:
+        problems.append(f"status {game.returncode}, expected 0")
+    checks.case("input held open after the replies", problems)
 
 
 # ---- on a terminal ----
@@ -564,18 +581,22 @@ def run_terminal_cases(command, checks):
                 mid_game_problems(command, lambda found: b"\x03", -signal.SIGINT, ""))
 
 
+def type_on_wine_console(master, slave, text, deadline):
+    """Types text once Wine's console takes keys: when it has put the terminal in raw mode, to
+    read the bound. Enter is then a carriage return. Returns what the terminal showed."""
+    shown = read_until(master, b"Enter the number N", deadline)
+    while termios.tcgetattr(slave)[3] & termios.ICANON and time.monotonic() < deadline:
+        shown += read_until(master, None, time.monotonic() + 0.01)
+    os.write(master, text)
+    return shown
+
+
 def run_windows_terminal_case(command, checks):
     """On Windows the pause is the command interpreter's own, on Wine's console: a game played
     on a terminal ends in a pause that one key ends, and the terminal is left as found."""
     game, master, slave = start_on_terminal(command)
     found = termios.tcgetattr(slave)
-    # Wine's console takes keys once it has put the terminal in raw mode, to read the bound;
-    # Enter is then a carriage return.
-    deadline = time.monotonic() + RUN_TIMEOUT
-    shown = read_until(master, b"Enter the number N", deadline)
-    while termios.tcgetattr(slave)[3] & termios.ICANON and time.monotonic() < deadline:
-        shown += read_until(master, None, time.monotonic() + 0.01)
-    os.write(master, b"3\r1\r0\r0\r")
+    shown = type_on_wine_console(master, slave, b"3\r1\r0\r0\r", time.monotonic() + RUN_TIMEOUT)
     shown += read_until(master, b"Press any key", time.monotonic() + RUN_TIMEOUT)
     shown = TERMINAL_ESCAPE.sub("", shown.decode(errors="replace"))
     problems = []
@@ -594,18 +615,24 @@ def run_windows_terminal_case(command, checks):
 
 # ---- the console's code pages, on Windows ----
 
-# name, the game's arguments, its whole input on one line, whether Ctrl-C ends the game once
-# it has taken that input, expected status of the game
+# name, the game's arguments, its replies, what ends the game, and its expected status.
+# Replies given as a string come through a pipe, on one line; given as bytes, they are typed
+# on the console. The game is ended by the end of the pipe (None), by Ctrl-C once it has taken
+# every reply through a pipe held open ("ctrl-c"), or by a key typed at the interpreter's
+# pause on the console (bytes).
 CODE_PAGE_GAMES = [
-    ("code pages put back after a report", "", "3 1 0 0", False, 0),
-    ("code pages put back after no number fits", "", "29" + " 1" * 10, False, 1),
-    ("code pages put back after input ended", "", "2 1 1", False, 1),
+    ("code pages put back after a report", "", "3 1 0 0", None, 0),
+    ("code pages put back after no number fits", "", "29" + " 1" * 10, None, 1),
+    ("code pages put back after input ended", "", "2 1 1", None, 1),
     ("ctrl-c mid-game puts the code pages back and ends with STATUS_CONTROL_C_EXIT", "", "12 1",
-     True, 0xC000013A),
-    ("ctrl-c at the pause puts the code pages back and ends with STATUS_CONTROL_C_EXIT", "",
-     "3 1 0 0", True, 0xC000013A),
-    ("help leaves the code pages alone", " /?", "3 1 0 0", False, 0),
-    ("a refused argument leaves the code pages alone", " stray", "3 1 0 0", False, 2),
+     "ctrl-c", 0xC000013A),
+    ("a key at the pause puts the code pages back", "", b"3\r1\r0\r0\r", b"x", 0),
+    ("ctrl-c at the pause is a key: the code pages go back and the status stands", "",
+     b"3\r1\r0\r0\r", b"\x03", 0),
+    ("ctrl-c at the pause after no number fits keeps its status", "",
+     b"29" + b"\r1" * 10 + b"\r", b"\x03", 1),
+    ("help leaves the code pages alone", " /?", "3 1 0 0", None, 0),
+    ("a refused argument leaves the code pages alone", " stray", "3 1 0 0", None, 2),
 ]
 
 TERMINAL_ESCAPE = re.compile(r"\x1b\[[0-?]*[ -/]*[@-~]|\x1b\][^\x07]*\x07|\x1b[@-_]")
@@ -621,21 +648,33 @@ def shown_text(shown):
     return re.sub(r"\s", "", TERMINAL_ESCAPE.sub("", shown.decode(errors="replace")))
 
 
+def shown_until(master, game, shown, wanted, deadline):
+    """Reads the terminal until the probe is gone or wanted is among what Wine's console
+    showed."""
+    while wanted not in shown_text(shown) and game.poll() is None and \
+            time.monotonic() < deadline:
+        shown += read_until(master, None, min(deadline, time.monotonic() + 0.05))
+    return shown
+
+
 def run_code_page_cases(launcher, probe, program, checks):
     """Under Wine a console exists only on a terminal, so the probe runs on one."""
-    for name, arguments, replies, interrupt, status in CODE_PAGE_GAMES:
-        hold = ["hold"] if interrupt else []
+    for name, arguments, replies, ending, status in CODE_PAGE_GAMES:
         game_command = f'"{windows_path(program)}"{arguments}'
-        game, master, slave = start_on_terminal(launcher + [probe, game_command, replies] + hold)
+        piped = [replies] if isinstance(replies, str) else []
+        hold = ["hold"] if ending == "ctrl-c" else []
+        game, master, slave = start_on_terminal(launcher + [probe, game_command] + piped + hold)
+        deadline = time.monotonic() + RUN_TIMEOUT
         shown = b""
-        if interrupt:
-            deadline = time.monotonic() + RUN_TIMEOUT
-            while "thegamehastakenthereplies" not in shown_text(shown) and \
-                    game.poll() is None and time.monotonic() < deadline:
-                shown += read_until(master, None, min(deadline, time.monotonic() + 0.05))
-            # Long enough for the game to be waiting for its next reply, or in the pause.
-            time.sleep(0.3)
+        if ending == "ctrl-c":
+            shown = shown_until(master, game, shown, "thegamehastakenthereplies", deadline)
+            # The game has read every reply and waits for more: Ctrl-C comes mid-game.
             os.write(master, b"\x03")
+        elif ending is not None:
+            shown = type_on_wine_console(master, slave, replies, deadline)
+            # The game's report and then the interpreter's prompt: the game is over.
+            shown = shown_until(master, game, shown, "Pressanykey", deadline)
+            os.write(master, ending)
         returncode, rest = end_of(game, master)
         os.close(master)
         os.close(slave)
