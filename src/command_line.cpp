@@ -45,16 +45,18 @@ int finish(std::ostream& out, std::ostream& err)
 
 int print_help(std::ostream& out, std::ostream& err, bool windows)
 {
-    out << "usage: guessing_game [--help] [--version]\n"
-           "Think of a whole number; the game finds it by asking which primes divide it.\n"
-           "Run it with no arguments to play.\n"
+    out << (windows ? "usage: guessing_game [--help | /? | --version]\n"
+                    : "usage: guessing_game [--help | --version]\n")
+        << "Think of a whole number; the game finds it by asking which primes divide it.\n"
+           "Run it with no arguments to play, and answer each question 1 for yes or 0 for no.\n"
            "\n"
         << (windows ? "  -h, --help, /?  show this help and exit\n"
                     : "  -h, --help      show this help and exit\n")
         << "      --version   show the version and exit\n"
            "\n"
         << (windows ? "How to play: how_to_play.txt, beside guessing_game.exe.\n"
-                    : "How to play: the manual page, man 6 guessing_game.\n");
+                    : "How to play: the manual page, man 6 guessing_game once the game is\n"
+                      "installed; in the build directory, man -l guessing_game.6.\n");
     return finish(out, err);
 }
 

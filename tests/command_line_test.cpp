@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -34,7 +35,8 @@ TEST(CommandLine, NoArgumentsIsAGame)
 
 TEST(CommandLine, AnswersHelpAndVersion)
 {
-    const std::string usage = "usage: guessing_game [--help] [--version]\n";
+    const std::string usage = "usage: guessing_game [--help | --version]\n";
+    const std::string windows_usage = "usage: guessing_game [--help | /? | --version]\n";
     const std::string version = "guessing_game " GUESSING_GAME_VERSION "\n";
     const struct {
         const char* name;
@@ -44,8 +46,8 @@ TEST(CommandLine, AnswersHelpAndVersion)
     } cases[] = {
         {"long help", {"--help"}, false, usage},
         {"short help", {"-h"}, false, usage},
-        {"long help on windows", {"--help"}, true, usage},
-        {"slash help on windows", {"/?"}, true, usage},
+        {"long help on windows", {"--help"}, true, windows_usage},
+        {"slash help on windows", {"/?"}, true, windows_usage},
         {"version", {"--version"}, false, version},
         {"version on windows", {"--version"}, true, version},
     };
@@ -100,12 +102,41 @@ TEST(CommandLine, HelpPointsToWhereToReadMore)
         std::ostringstream err;
         ASSERT_EQ(answer_arguments({"--help"}, out, err, windows), 0);
         const std::string help = out.str();
-        EXPECT_NE(help.find(windows ? "how_to_play.txt" : "man 6 guessing_game"), std::string::npos)
-            << help;
+        for (const char* pointer :
+             windows ? std::vector<const char*>{"how_to_play.txt"}
+                     : std::vector<const char*>{"man 6 guessing_game", "man -l guessing_game.6"})
+            EXPECT_NE(help.find(pointer), std::string::npos) << help;
         EXPECT_EQ(help.find(windows ? "man 6" : "how_to_play"), std::string::npos) << help;
         EXPECT_EQ(help.find("/?") != std::string::npos, windows) << help;
         EXPECT_NE(help.find("--version"), std::string::npos) << help;
         EXPECT_EQ(help.back(), '\n');
+    }
+}
+
+// A refused argument is shown on the terminal: each byte that a terminal takes as a control
+// character is written as \xNN, in two lower-case hex digits; every other byte, the letters
+// of UTF-8 included, as itself.
+TEST(CommandLine, RefusedArgumentShowsEveryByteSafely)
+{
+    const struct {
+        unsigned first;
+        unsigned last;
+        bool escaped;
+    } ranges[] = {{0x00, 0x1f, true}, {0x20, 0x7e, false}, {0x7f, 0x7f, true}, {0x80, 0xff, false}};
+    for (const auto& range : ranges) {
+        for (unsigned byte = range.first; byte <= range.last; ++byte) {
+            const std::string argument = "<" + std::string(1, static_cast<char>(byte)) + ">";
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            const std::string shown =
+                "<" + (range.escaped ? std::string(escape) : std::string(1, argument[1])) + ">";
+            std::ostringstream out;
+            std::ostringstream err;
+            EXPECT_EQ(answer_arguments({argument}, out, err, false), 2) << "byte " << byte;
+            EXPECT_EQ(err.str(), "guessing_game: unknown argument '" + shown +
+                                     "'\nTry 'guessing_game --help' for more.\n")
+                << "byte " << byte;
+        }
     }
 }
 

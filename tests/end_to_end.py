@@ -82,20 +82,24 @@ PIPE_CASES = [
 ]
 
 
-USAGE = "usage: guessing_game [--help] [--version]\n"
+USAGE = "usage: guessing_game [--help | --version]\n"
+WINDOWS_USAGE = "usage: guessing_game [--help | /? | --version]\n"
 TRY_HELP = "Try 'guessing_game --help' for more.\n"
 
-# name, arguments, what standard output starts with, expected standard error, expected
-# status, and whether the case is for Windows only
+# name, arguments, the platforms it is for, what standard output starts with and what else it
+# holds, expected standard error, expected status
 ARGUMENT_CASES = [
-    ("help", ["--help"], USAGE, "", 0, False),
-    ("short help", ["-h"], USAGE, "", 0, False),
-    ("slash help", ["/?"], USAGE, "", 0, True),
-    ("version", ["--version"], "guessing_game {version}\n", "", 0, False),
-    ("unknown option", ["--verbose"], "", "guessing_game: unknown argument '--verbose'\n" + TRY_HELP,
-     2, False),
-    ("two arguments", ["--help", "stray"], "",
-     "guessing_game: unexpected argument 'stray'\n" + TRY_HELP, 2, False),
+    ("help", ["--help"], "posix", [USAGE, "man 6 guessing_game"], "", 0),
+    ("help on windows", ["--help"], "windows", [WINDOWS_USAGE, "how_to_play.txt"], "", 0),
+    ("short help", ["-h"], "posix", [USAGE], "", 0),
+    ("slash help", ["/?"], "windows", [WINDOWS_USAGE], "", 0),
+    ("slash help is refused off windows", ["/?"], "posix", [],
+     "guessing_game: unknown argument '/?'\n" + TRY_HELP, 2),
+    ("version", ["--version"], "both", ["guessing_game {version}\n"], "", 0),
+    ("unknown option", ["--verbose"], "both", [],
+     "guessing_game: unknown argument '--verbose'\n" + TRY_HELP, 2),
+    ("two arguments", ["--help", "stray"], "both", [],
+     "guessing_game: unexpected argument 'stray'\n" + TRY_HELP, 2),
 ]
 
 
@@ -147,8 +151,8 @@ def run_pipe_cases(command, windows, checks):
 def run_argument_cases(command, windows, version, checks):
     """Arguments are answered without a game: standard input, held open and never written
     to, is not read, so a game would hang until the time-out."""
-    for name, arguments, out, err, status, windows_only in ARGUMENT_CASES:
-        if windows_only and not windows:
+    for name, arguments, platform, out, err, status in ARGUMENT_CASES:
+        if platform != "both" and (platform == "windows") != windows:
             continue
         read_end, write_end = os.pipe()
         try:
@@ -161,9 +165,14 @@ def run_argument_cases(command, windows, version, checks):
             os.close(read_end)
             os.close(write_end)
         got = normalise(run.stdout.decode(), windows)
-        expected_start = out.format(version=version)
-        problems = [] if got.startswith(expected_start) and (out or not got) else [
-            f"stdout {got!r}, expected {'a start of ' + repr(expected_start) if out else 'none'}"]
+        expected = [text.format(version=version) for text in out]
+        problems = []
+        if not expected and got:
+            problems.append(f"stdout {got!r}, expected none")
+        elif expected and (not got.startswith(expected[0]) or
+                           not all(text in got for text in expected[1:])):
+            problems.append(f"stdout {got!r}, expected a start of {expected[0]!r} and "
+                            f"{expected[1:]}")
         problems += compare("stderr", normalise(run.stderr.decode(), windows), err)
         if run.returncode != status:
             problems.append(f"status {run.returncode}, expected {status}")
