@@ -5,9 +5,12 @@ that the program is stripped and plays a game. Then that two checkouts of one co
 different paths, built at different times, make the same package byte for byte, and that
 the game builds to play with nothing but CMake and a compiler.
 
+The packages are made as the README makes them, by the release presets in a fresh checkout,
+with none of the tests' tools to be found.
+
 usage: release_test.py install CMAKE BUILD_DIR VERSION
-       release_test.py deb CPACK BUILD_DIR VERSION
-       release_test.py zip CPACK BUILD_DIR VERSION LAUNCHER
+       release_test.py deb SOURCE_DIR VERSION
+       release_test.py zip SOURCE_DIR VERSION LAUNCHER
        release_test.py reproducible SOURCE_DIR PRESET PACKAGE_NAME
        release_test.py play SOURCE_DIR
 """
@@ -109,12 +112,6 @@ def manual_problems(page, version):
 
 # ---- the packages ----
 
-def make_package(cpack, generator, build_dir, into, **environment):
-    subprocess.run([cpack, "-G", generator, "-B", into,
-                    "--config", os.path.join(build_dir, "CPackConfig.cmake")],
-                   check=True, stdout=subprocess.DEVNULL, env=dict(os.environ, **environment))
-
-
 def tar_entries(data):
     """Each entry of a tar archive: its mode, owner, group, time and, for a file, contents."""
     with tarfile.open(fileobj=io.BytesIO(data)) as tar:
@@ -162,23 +159,49 @@ def deb_field(deb, name):
                           check=True).stdout.strip()
 
 
-def check_deb(cpack, build_dir, version):
+# What hardening-check must say yes to for the packaged program, as for Debian's own.
+HARDENING = ["Position Independent Executable", "Stack protected", "Read-only relocations",
+             "Immediate binding"]
+
+
+def release_package(source_dir, preset, scratch, **environment):
+    """The package that the README's commands make in a fresh checkout, with none of the
+    tests' tools to be found. Returns it, or what went wrong."""
+    source = os.path.join(scratch, "checkout")
+    checkout(source_dir, source)
+    run = build(source, preset, *WITHOUT_TEST_TOOLS, target="package", **environment)
+    if run.returncode != 0:
+        return None, [f"the {preset} preset did not make its package without the tests' "
+                      f"tools:\n{run.stdout}{run.stderr}"]
+    built = os.path.join(source, "build", preset)
+    packages = [n for n in os.listdir(built) if n.endswith((".deb", ".zip"))]
+    if len(packages) != 1:
+        return None, [f"the {preset} preset made {packages}, not one package"]
+    return os.path.join(built, packages[0]), []
+
+
+def check_deb(source_dir, version):
     problems = []
     with tempfile.TemporaryDirectory() as scratch:
-        make_package(cpack, "DEB", build_dir, scratch)
+        deb, problems = release_package(source_dir, "release", scratch)
+        if not deb:
+            return problems
         architecture = subprocess.run(["dpkg", "--print-architecture"], capture_output=True,
                                       text=True, check=True).stdout.strip()
-        deb = os.path.join(scratch, f"guessing-game_{version}_{architecture}.deb")
-        if not os.path.isfile(deb):
-            return [f"no {os.path.basename(deb)}; cpack made {os.listdir(scratch)}"]
+        if os.path.basename(deb) != f"guessing-game_{version}_{architecture}.deb":
+            problems.append(f"the package is named {os.path.basename(deb)}")
 
         expected = {"Package": "guessing-game", "Version": version, "Section": "games",
                     "Architecture": architecture}
         for name, value in expected.items():
             if deb_field(deb, name) != value:
                 problems.append(f"{name} is {deb_field(deb, name)!r}, expected {value!r}")
-        if not deb_field(deb, "Depends").startswith("libc6 (>= "):
-            problems.append(f"Depends is {deb_field(deb, 'Depends')!r}, not computed from libc6")
+        depends = deb_field(deb, "Depends")
+        print(f"Depends: {depends}")
+        for library in ("libc6", "libgcc-s1", "libstdc++6"):
+            if f"{library} (>= " not in depends:
+                problems.append(f"Depends is {depends!r}: it does not name {library}, as "
+                                f"dpkg-shlibdeps would for the shared runtime")
         description = deb_field(deb, "Description").splitlines()
         if len(description) < 3 or "computer finds" not in description[0]:
             problems.append(f"the description has no real short and long parts: {description}")
@@ -204,31 +227,56 @@ def check_deb(cpack, build_dir, version):
         program = os.path.join(unpacked, "usr", "games", "guessing_game")
         problems += plays([program], "the packaged program")
         problems += stripped_problems(program, "the packaged program")
+        print(f"guessing_game in the package: {os.path.getsize(program)} bytes")
+        hardening = subprocess.run(["hardening-check", program], capture_output=True,
+                                   text=True).stdout
+        print(hardening, end="")
+        for feature in HARDENING:
+            if f" {feature}: yes" not in hardening:
+                problems.append(f"hardening-check does not find {feature}:\n{hardening}")
         with gzip.open(os.path.join(unpacked, "usr", "share", "man", "man6",
                                     "guessing_game.6.gz"), "rt") as f:
             problems += manual_problems(f.read(), version)
+        with open(os.path.join(unpacked, "usr", "share", "doc", "guessing-game",
+                               "copyright")) as f:
+            copyright_text = f.read()
+        for carried in ("GCC Runtime Library Exception", "libstdc++6", "libgcc-s1", "libc6"):
+            if carried not in copyright_text:
+                problems.append(f"the copyright file does not name {carried}")
     return problems
 
 
-def check_zip(cpack, build_dir, version, launcher):
+# What the zip's notices must hold: the game's licence, and the notices of the runtime
+# linked into the exe.
+NOTICES = ["MIT License", "GCC Runtime Library Exception", "winpthreads",
+           "Files: mingw-w64-libraries/winpthreads/*", "Files: mingw-w64-crt/crt/*",
+           "Redistribution and use in source and binary forms"]
+
+
+def check_zip(source_dir, version, launcher):
     problems = []
     with tempfile.TemporaryDirectory() as scratch:
         # A source date of the test's own, to tell it from the clock's time in the exe.
-        make_package(cpack, "ZIP", build_dir, scratch, SOURCE_DATE_EPOCH=str(SOURCE_DATE))
-        archive = os.path.join(scratch, f"guessing_game-{version}-win64.zip")
-        if not os.path.isfile(archive):
-            return [f"no {os.path.basename(archive)}; cpack made {os.listdir(scratch)}"]
+        archive, problems = release_package(source_dir, "mingw-release", scratch,
+                                            SOURCE_DATE_EPOCH=str(SOURCE_DATE))
+        if not archive:
+            return problems
+        if os.path.basename(archive) != f"guessing_game-{version}-win64.zip":
+            problems.append(f"the zip is named {os.path.basename(archive)}")
         with zipfile.ZipFile(archive) as z:
             names = sorted(z.namelist())
             z.extractall(os.path.join(scratch, "unpacked"))
-        if names != ["guessing_game.exe", "how_to_play.txt"]:
+        if names != ["guessing_game.exe", "how_to_play.txt", "notices.txt"]:
             problems.append(f"the zip holds {names}")
             return problems
         unpacked = os.path.join(scratch, "unpacked")
-        with open(os.path.join(unpacked, "how_to_play.txt"), newline="") as f:
-            text = f.read()
-        if version not in text or "\r\n" not in text:
-            problems.append("how_to_play.txt does not name the version in Windows lines")
+        for text_file in ("how_to_play.txt", "notices.txt"):
+            with open(os.path.join(unpacked, text_file), newline="") as f:
+                text = f.read()
+            if version not in text or text.count("\n") != text.count("\r\n"):
+                problems.append(f"{text_file} does not name the version in Windows lines")
+            if text_file == "notices.txt":
+                problems += [f"notices.txt does not hold {n!r}" for n in NOTICES if n not in text]
         program = os.path.join(unpacked, "guessing_game.exe")
         problems += plays(shlex.split(launcher) + [program], "the unpacked program")
         problems += stripped_problems(program, "the unpacked program")
@@ -263,14 +311,15 @@ def checkout(source_dir, into):
     shutil.copytree(os.path.join(source_dir, ".git"), os.path.join(into, ".git"))
 
 
-def build(source, preset, *options, target=None):
+def build(source, preset, *options, target=None, **environment):
+    environment = dict(os.environ, **environment)
     configure = subprocess.run(["cmake", "--preset", preset, *options], cwd=source,
-                               capture_output=True, text=True)
+                               capture_output=True, text=True, env=environment)
     if configure.returncode != 0:
         return configure
     command = ["cmake", "--build", "--preset", preset]
     return subprocess.run(command + (["--target", target] if target else []), cwd=source,
-                          capture_output=True, text=True)
+                          capture_output=True, text=True, env=environment)
 
 
 def ar_members(data):
@@ -331,7 +380,7 @@ def check_reproducible(source_dir, preset, package_name):
                 for root, _, names in os.walk(source):
                     for name in names:
                         os.utime(os.path.join(root, name), (day_ago, day_ago))
-            run = build(source, preset, "-DBUILD_TESTING=OFF", target="package")
+            run = build(source, preset, *WITHOUT_TEST_TOOLS, target="package")
             if run.returncode != 0:
                 return [f"the {copy} did not build its package:\n{run.stdout}{run.stderr}"]
             packages.append(os.path.join(source, "build", preset, package_name))
@@ -343,25 +392,31 @@ def check_reproducible(source_dir, preset, package_name):
     return problems
 
 
+# Each of the tests' dependencies, the package that brings it, and the options that hide it
+# from a configuration.
+TEST_DEPENDENCIES = [
+    ("Python3", "python3", ["-DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON"]),
+    ("GTest", "googletest", ["-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
+                             "-DGUESSING_GAME_GTEST_SOURCES=/nonexistent"]),
+    ("benchmark", "libbenchmark-dev", ["-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"]),
+]
+WITHOUT_TEST_TOOLS = [option for _, _, options in TEST_DEPENDENCIES for option in options]
+
+
 def check_play_build(source_dir):
     """The README's play command needs nothing but CMake and a compiler; with the tests on,
     a missing test dependency stops configuration and names the package that brings it."""
     problems = []
-    # Each test dependency, the package that brings it, and the options that hide it.
-    removals = [("Python3", "python3", ["-DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON"]),
-                ("GTest", "googletest", ["-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
-                                         "-DGUESSING_GAME_GTEST_SOURCES=/nonexistent"]),
-                ("benchmark", "libbenchmark-dev", ["-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"])]
-    missing = [option for _, _, options in removals for option in options]
     with tempfile.TemporaryDirectory() as scratch:
         source = os.path.join(scratch, "checkout")
         checkout(source_dir, source)
-        run = build(source, "play", *missing)
+        run = build(source, "release", *WITHOUT_TEST_TOOLS)
         if run.returncode != 0:
-            return [f"the play build needs more than CMake and a compiler:\n{run.stdout}{run.stderr}"]
-        problems += plays([os.path.join(source, "build", "play", "guessing_game")],
-                          "the play build")
-        for dependency, package, options in removals:
+            return [f"the release build needs more than CMake and a compiler:\n"
+                    f"{run.stdout}{run.stderr}"]
+        problems += plays([os.path.join(source, "build", "release", "guessing_game")],
+                          "the release build")
+        for dependency, package, options in TEST_DEPENDENCIES:
             shutil.rmtree(os.path.join(source, "build", "default"), ignore_errors=True)
             configure = subprocess.run(["cmake", "--preset", "default", *options], cwd=source,
                                        capture_output=True, text=True)
