@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Times the built game as a whole process on two scripted full games at N = 32767, against
-a bare C program that makes the same console reads and writes.
+"""Times the built game as a whole process, against a bare C program that makes the same
+console reads and writes: a game with no question (bound 1), which is the cost of starting,
+and two scripted full games at N = 32767.
 
 usage: game_benchmark.py GAME FLOOR [--runs K]
 
 For each program and game it prints the median wall time over K runs, the instructions
 executed (perf stat where the machine counts them, else valgrind's callgrind, whose totals
-repeat exactly), and the peak resident memory; then the game's ratio to the floor.
+repeat exactly), and the peak resident memory; then the game's ratio to the floor. Last, the
+cost of starting and of one question, each against the floor's: a question costs what a full
+game costs beyond starting, divided by its questions.
 """
 
 import argparse
@@ -46,8 +49,14 @@ def truthful_replies(number):
     return "\n".join(replies) + "\n"
 
 
+START = "bound 1: no question, only starting"
+EVERY_ANSWER_0 = "every answer 0"
+# Each question is to cost at most this many times the floor's.
+QUESTION_LIMIT = 1.25
+
 GAMES = {
-    "every answer 0": truthful_replies(1),
+    START: "1\n",
+    EVERY_ANSWER_0: truthful_replies(1),
     "223092870 = 2*3*5*7*11*13*17*19*23": truthful_replies(223092870),
 }
 
@@ -122,6 +131,7 @@ def main():
     parser.add_argument("--runs", type=int, default=101)
     args = parser.parse_args()
 
+    results = {}
     with tempfile.TemporaryDirectory() as scratch:
         for name, replies in GAMES.items():
             stdin_path = os.path.join(scratch, "replies")
@@ -137,6 +147,25 @@ def main():
             print(f"  {'ratio':8} {game['wall'] / floor['wall']:11.2f}x "
                   f"{game['instructions'] / floor['instructions']:13.2f}x "
                   f"{game['peak'] - floor['peak']:+9,d} KiB   (instructions by {game['counter']})")
+            results[name] = figures
+
+    questions = GAMES[EVERY_ANSWER_0].count("\n") - 1
+    start, full = results[START], results[EVERY_ANSWER_0]
+    print(f"starting, and one question of the {questions} in '{EVERY_ANSWER_0}'")
+    print(f"  {'':22} {'game':>14} {'floor':>14} {'ratio':>8}")
+    for label, figure, scale, unit in (("wall", "wall", 1e6, "us"),
+                                       ("instructions", "instructions", 1, "")):
+        start_game, start_floor = start["game"][figure], start["floor"][figure]
+        one_game = (full["game"][figure] - start_game) / questions
+        one_floor = (full["floor"][figure] - start_floor) / questions
+        for what, g, f in (("start", start_game, start_floor), ("question", one_game, one_floor)):
+            print(f"  {what + ', ' + label:22} {g * scale:11,.1f} {unit:2} {f * scale:11,.1f} "
+                  f"{unit:2} {g / f:7.2f}x")
+    one_question = ((full["game"]["instructions"] - start["game"]["instructions"]) /
+                    (full["floor"]["instructions"] - start["floor"]["instructions"]))
+    print(f"  a question costs {one_question:.2f}x the floor's in instructions: "
+          f"{'within' if one_question <= QUESTION_LIMIT else 'over'} the limit of "
+          f"{QUESTION_LIMIT}x")
     return 0
 
 
