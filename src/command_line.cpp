@@ -49,6 +49,7 @@ int print_help(std::ostream& out, std::ostream& err, bool windows)
                     : "usage: guessing_game [--help | --version]\n")
         << "Think of a whole number; the game finds it by asking which primes divide it.\n"
            "Run it with no arguments to play, and answer each question 1 for yes or 0 for no.\n"
+           "A reply is the number at the start of what you type; the rest waits for the next.\n"
            "\n"
         << (windows ? "  -h, --help, /?  show this help and exit\n"
                     : "  -h, --help      show this help and exit\n")
