@@ -121,9 +121,11 @@ def tar_entries(data):
 
 
 def check_install(cmake, build_dir, version):
-    """The README's install command, into a fresh prefix."""
+    """The README's install command, into a fresh prefix with a blank in its path, and then
+    its uninstall command."""
     problems = []
-    with tempfile.TemporaryDirectory() as prefix:
+    with tempfile.TemporaryDirectory() as scratch:
+        prefix = os.path.join(scratch, "a prefix")
         subprocess.run([cmake, "--install", build_dir, "--prefix", prefix, "--strip"],
                        check=True, stdout=subprocess.DEVNULL)
         program = os.path.join(prefix, "bin", "guessing_game")
@@ -143,6 +145,13 @@ def check_install(cmake, build_dir, version):
             listed = sorted(os.path.relpath(line.strip(), prefix) for line in f if line.strip())
         if listed != ["bin/guessing_game", "share/man/man6/guessing_game.6"]:
             problems.append(f"install_manifest.txt, by which one uninstalls, lists {listed}")
+        with open(manifest) as f:
+            uninstall = subprocess.run(["xargs", "-d", "\n", "rm", "-v", "--"], stdin=f,
+                                       capture_output=True, text=True)
+        left = [os.path.relpath(os.path.join(d, n), prefix)
+                for d, _, names in os.walk(prefix) for n in names]
+        if uninstall.returncode != 0 or left:
+            problems.append(f"the uninstall command left {left}:\n{uninstall.stderr}")
     return problems
 
 
