@@ -19,8 +19,9 @@ constexpr int ending_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 constexpr int ending_signal_count = sizeof ending_signals / sizeof ending_signals[0];
 
 // The bytes of one key come in a burst; a slow link may space them out, but not by more than
-// this. The whole key must be in within rest_of_key_limit of its first byte, so that a key
-// that never completes cannot hold the pause open.
+// gap_within_a_key. The pause takes the rest of a key for at most rest_of_key_limit after its
+// first byte, and longest_key bytes in all, so that a held key, a paste or a key that never
+// completes cannot hold it open; whatever comes after is left for the next program.
 constexpr cc_t gap_within_a_key = 1; // tenths of a second, as VTIME counts
 constexpr auto rest_of_key_limit = std::chrono::milliseconds(300);
 
