@@ -463,9 +463,17 @@ def run_pause_case(command, start, ending, status, left):
     return problems
 
 
+# A key that never completes: ESC [ and then a digit every ENDLESS_KEY_GAP seconds, just
+# inside the pause's wait for the next byte of a key, for three seconds. The pause gives the key
+# up within half a second of its first byte, so it takes ESC [ and at most the digits that
+# come in that half second.
+ENDLESS_KEY_GAP = 0.09
+ENDLESS_KEY_MOST_TAKEN = 2 + int(0.5 / ENDLESS_KEY_GAP)
+
+
 def endless_key_problems(command):
-    """A key that never completes, its bytes arriving for three seconds: the pause gives it up
-    long before, and leaves all but the few bytes it took."""
+    """A key that never completes: the pause gives it up in time, and leaves all but the few
+    bytes it took."""
     game, master, slave = start_on_terminal(command)
     found = termios.tcgetattr(slave)
     os.write(master, PAUSE_GAME)
@@ -476,7 +484,7 @@ def endless_key_problems(command):
         os.write(master, sent)
         stop = time.monotonic() + 3
         while time.monotonic() < stop:
-            time.sleep(0.05)
+            time.sleep(ENDLESS_KEY_GAP)
             os.write(master, b"1")
             sent += b"1"
         if game.poll() is None:
@@ -493,8 +501,9 @@ def endless_key_problems(command):
             time.sleep(0.01)
     unread = unread_on(slave)
     taken = len(sent) - len(unread)
-    if problems or not 2 <= taken <= 16 or not sent.endswith(unread):
-        problems.append(f"the pause took {taken} of {len(sent)} bytes, leaving {unread!r}")
+    if problems or not 2 <= taken <= ENDLESS_KEY_MOST_TAKEN or not sent.endswith(unread):
+        problems.append(f"the pause took {taken} of {len(sent)} bytes, leaving {unread!r}; "
+                        f"expected 2 to {ENDLESS_KEY_MOST_TAKEN}")
     problems += close_terminal(game, master, slave, found)
     return problems
 
