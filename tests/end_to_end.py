@@ -110,12 +110,14 @@ def normalise(text, windows):
 class Checks:
     def __init__(self):
         self.passed = 0
-        self.failed = 0
         self.failures = {}
+
+    @property
+    def failed(self):
+        return sum(self.failures.values())
 
     def case(self, name, problems):
         if problems:
-            self.failed += 1
             self.failures[name] = self.failures.get(name, 0) + 1
             print(f"FAIL {name}")
             for problem in problems:
@@ -271,6 +273,11 @@ def start_on_terminal(command, cc=None, stdout=None, before_exec=None, nonblocki
     game = subprocess.Popen(command, stdin=slave, stdout=slave if stdout is None else stdout,
                             stderr=slave, start_new_session=True, preexec_fn=take_terminal)
     return game, master, slave
+
+
+def as_shown(text):
+    """Text as a terminal shows it, line ends made carriage return and line feed."""
+    return text.replace("\n", "\r\n").encode()
 
 
 def read_until(fd, wanted, deadline):
@@ -508,16 +515,21 @@ def endless_key_problems(command):
     return problems
 
 
+def ended_without_a_key(game, master):
+    """A game whose pause cannot wait: it ends with status 0 at the pause prompt's line end."""
+    returncode, rest = end_of(game, master, PAUSE_TIMEOUT)
+    problems = [] if returncode == 0 else [f"status {returncode}, expected 0"]
+    if not rest.endswith(as_shown(PAUSE)):
+        problems.append(f"the game ended showing {rest!r}, not the pause prompt")
+    return problems
+
+
 def nonblocking_problems(command):
     """A terminal left in O_NONBLOCK, with the whole game typed ahead: the pause cannot wait,
     and must end at once with the game's status rather than spin."""
     game, master, slave = start_on_terminal(command, nonblocking=True, typed_ahead=PAUSE_GAME)
     found = termios.tcgetattr(slave)
-    returncode, rest = end_of(game, master, PAUSE_TIMEOUT)
-    problems = [] if returncode == 0 else [f"status {returncode}, expected 0"]
-    if not rest.endswith(PAUSE.replace("\n", "\r\n").encode()):
-        problems.append(f"the game ended showing {rest!r}, not the pause prompt")
-    return problems + close_terminal(game, master, slave, found)
+    return ended_without_a_key(game, master) + close_terminal(game, master, slave, found)
 
 
 def ignore_job_control():
@@ -550,7 +562,7 @@ def background_problems(command):
     found = termios.tcgetattr(slave)
     deadline = time.monotonic() + RUN_TIMEOUT
     os.write(master, b"3\n1\n0\n")
-    shown = read_until(master, power_question(4).encode().replace(b"\n", b"\r\n"), deadline)
+    shown = read_until(master, as_shown(power_question(4)), deadline)
     while not blocked_reading_terminal(game.pid) and time.monotonic() < deadline:
         time.sleep(0.01)
     os.write(control_write, b"x")
@@ -561,11 +573,7 @@ def background_problems(command):
         problems.append(f"the game never went to the background; it showed {shown!r}")
     else:
         os.write(master, b"0\n1 0\n\n")
-        returncode, rest = end_of(game, master, PAUSE_TIMEOUT)
-        if returncode != 0:
-            problems.append(f"status {returncode}, expected 0")
-        if not rest.endswith(PAUSE.replace("\n", "\r\n").encode()):
-            problems.append(f"the game ended showing {rest!r}, not the pause prompt")
+        problems += ended_without_a_key(game, master)
     problems += close_terminal(game, master, slave, found, left=b"1 0\n\n")
     os.close(control_write)
     return problems
@@ -576,12 +584,11 @@ def mid_game_problems(command, typed, status, message):
     game, master, slave = start_on_terminal(command)
     found = termios.tcgetattr(slave)
     os.write(master, b"12\n1\n")
-    read_until(master, prime_question(3).encode().replace(b"\n", b"\r\n"),
-               time.monotonic() + RUN_TIMEOUT)
+    read_until(master, as_shown(prime_question(3)), time.monotonic() + RUN_TIMEOUT)
     os.write(master, typed(found))
     returncode, rest = end_of(game, master)
     problems = [] if returncode == status else [f"status {returncode}, expected {status}"]
-    if message.encode().replace(b"\n", b"\r\n") not in rest or b"Press" in rest:
+    if as_shown(message) not in rest or b"Press" in rest:
         problems.append(f"expected {message!r} and no pause, got {rest!r}")
     return problems + close_terminal(game, master, slave, found)
 

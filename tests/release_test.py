@@ -173,15 +173,13 @@ HARDENING = ["Position Independent Executable", "Stack protected", "Read-only re
              "Immediate binding"]
 
 
-def release_package(source_dir, preset, scratch, **environment):
-    """The package that the README's commands make in a fresh checkout, with none of the
+def made_package(source, preset, **environment):
+    """The package that the README's commands make in the checkout source, with none of the
     tests' tools to be found. Returns it, or what went wrong."""
-    source = os.path.join(scratch, "checkout")
-    checkout(source_dir, source)
     run = build(source, preset, *WITHOUT_TEST_TOOLS, target="package", **environment)
     if run.returncode != 0:
-        return None, [f"the {preset} preset did not make its package without the tests' "
-                      f"tools:\n{run.stdout}{run.stderr}"]
+        return None, [f"{source} did not make its package with the {preset} preset and "
+                      f"without the tests' tools:\n{run.stdout}{run.stderr}"]
     built = os.path.join(source, "build", preset)
     packages = [n for n in os.listdir(built) if n.endswith((".deb", ".zip"))]
     if len(packages) != 1:
@@ -189,8 +187,14 @@ def release_package(source_dir, preset, scratch, **environment):
     return os.path.join(built, packages[0]), []
 
 
+def release_package(source_dir, preset, scratch, **environment):
+    """The package made as the README makes it, in a fresh checkout within scratch."""
+    source = os.path.join(scratch, "checkout")
+    checkout(source_dir, source)
+    return made_package(source, preset, **environment)
+
+
 def check_deb(source_dir, version):
-    problems = []
     with tempfile.TemporaryDirectory() as scratch:
         deb, problems = release_package(source_dir, "release", scratch)
         if not deb:
@@ -263,7 +267,6 @@ NOTICES = ["MIT License", "GCC Runtime Library Exception", "winpthreads",
 
 
 def check_zip(source_dir, version, launcher):
-    problems = []
     with tempfile.TemporaryDirectory() as scratch:
         # A source date of the test's own, to tell it from the clock's time in the exe.
         archive, problems = release_package(source_dir, "mingw-release", scratch,
@@ -375,11 +378,9 @@ def differences(first, second, name):
 
 
 def check_reproducible(source_dir, preset, package_name):
-    problems = []
     with tempfile.TemporaryDirectory() as scratch:
         packages = []
-        for copy, directory in [("first checkout", "first"),
-                                ("second checkout", "second_at_a_longer_path")]:
+        for directory in ["first", "second_at_a_longer_path"]:
             source = os.path.join(scratch, directory)
             checkout(source_dir, source)
             if packages:
@@ -389,16 +390,14 @@ def check_reproducible(source_dir, preset, package_name):
                 for root, _, names in os.walk(source):
                     for name in names:
                         os.utime(os.path.join(root, name), (day_ago, day_ago))
-            run = build(source, preset, *WITHOUT_TEST_TOOLS, target="package")
-            if run.returncode != 0:
-                return [f"the {copy} did not build its package:\n{run.stdout}{run.stderr}"]
-            packages.append(os.path.join(source, "build", preset, package_name))
-        for package in packages:
-            if not os.path.isfile(package):
+            package, problems = made_package(source, preset)
+            if not package:
+                return problems
+            if os.path.basename(package) != package_name:
                 return [f"no {package_name} in {os.path.dirname(package)}"]
-        for difference in differences(*packages, package_name):
-            problems.append(f"{package_name} differs between the checkouts in {difference}")
-    return problems
+            packages.append(package)
+        return [f"{package_name} differs between the checkouts in {difference}"
+                for difference in differences(*packages, package_name)]
 
 
 # Each of the tests' dependencies, the package that brings it, and the options that hide it
