@@ -25,36 +25,133 @@ constexpr int ending_signal_count = sizeof ending_signals / sizeof ending_signal
 constexpr cc_t gap_within_a_key = 1; // tenths of a second, as VTIME counts
 constexpr auto rest_of_key_limit = std::chrono::milliseconds(300);
 
-// What the pause changes, kept for the signal handler to put back.
+// What the pause changes, kept for the signal handlers to put back. pause_settings are those
+// the pause reads with at the moment, taken up again when the game is continued after a stop.
 termios found_settings;
+termios pause_settings;
 struct sigaction found_actions[ending_signal_count];
+struct sigaction found_stop_action;
+struct sigaction found_continue_action;
+struct sigaction found_background_read_action;
+
+// Only the terminal's foreground job may change its settings: a job in the background would
+// be stopped for trying, or would change them under the job in front.
+bool in_foreground()
+{
+    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
 
 extern "C" void put_back_and_die(int signal_number)
 {
-    tcsetattr(STDIN_FILENO, TCSANOW, &found_settings);
+    if (in_foreground())
+        tcsetattr(STDIN_FILENO, TCSANOW, &found_settings);
     signal(signal_number, SIG_DFL);
     raise(signal_number);
 }
 
-void catch_ending_signals()
+// Ctrl-Z is a key at the pause, so a stop comes from outside (kill -TSTP). The shell, and
+// whatever runs while the game is stopped, get the terminal as the game found it. The stop
+// itself is the default one, raised again with the handler out of the way. Where no shell can
+// take the terminal back (the game leads its own session, as under xterm -e), the kernel drops
+// the stop and the pause goes on at once.
+extern "C" void put_back_and_stop(int)
 {
-    struct sigaction action = {};
-    action.sa_handler = put_back_and_die;
-    sigemptyset(&action.sa_mask);
-    for (const int signal_number : ending_signals)
-        sigaddset(&action.sa_mask, signal_number);
-    for (int i = 0; i < ending_signal_count; ++i) {
-        sigaction(ending_signals[i], nullptr, &found_actions[i]);
-        // A signal the program was started to ignore stays ignored.
-        if (found_actions[i].sa_handler != SIG_IGN)
-            sigaction(ending_signals[i], &action, nullptr);
-    }
+    const int saved_errno = errno;
+    if (in_foreground())
+        tcsetattr(STDIN_FILENO, TCSANOW, &found_settings);
+    struct sigaction handler = {};
+    sigaction(SIGTSTP, nullptr, &handler);
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    // The program stops here, and goes on from here once it is continued.
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+    sigaction(SIGTSTP, &handler, nullptr);
+    if (in_foreground())
+        tcsetattr(STDIN_FILENO, TCSANOW, &pause_settings);
+    errno = saved_errno;
 }
 
-void release_ending_signals()
+// Continued after any stop, SIGSTOP's too: in front (fg), the pause takes up its settings again. In the
+// background (bg) it leaves the terminal alone, and its next read fails at once, since SIGTTIN
+// is ignored while it waits: the pause ends there with the game's status.
+extern "C" void take_up_pause(int)
+{
+    const int saved_errno = errno;
+    if (in_foreground())
+        tcsetattr(STDIN_FILENO, TCSANOW, &pause_settings);
+    errno = saved_errno;
+}
+
+void catch_signal(int signal_number, void (*handler)(int), struct sigaction& found)
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    // Each handler runs alone, so that none cuts into another's change of the settings.
+    sigemptyset(&action.sa_mask);
+    for (const int ending : ending_signals)
+        sigaddset(&action.sa_mask, ending);
+    sigaddset(&action.sa_mask, SIGTSTP);
+    sigaddset(&action.sa_mask, SIGCONT);
+    sigaction(signal_number, nullptr, &found);
+    // A signal the program was started to ignore stays ignored.
+    if (found.sa_handler != SIG_IGN)
+        sigaction(signal_number, &action, nullptr);
+}
+
+void catch_pause_signals()
+{
+    for (int i = 0; i < ending_signal_count; ++i)
+        catch_signal(ending_signals[i], put_back_and_die, found_actions[i]);
+    catch_signal(SIGTSTP, put_back_and_stop, found_stop_action);
+    catch_signal(SIGCONT, take_up_pause, found_continue_action);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTIN, &ignore, &found_background_read_action);
+}
+
+void release_pause_signals()
 {
     for (int i = 0; i < ending_signal_count; ++i)
         sigaction(ending_signals[i], &found_actions[i], nullptr);
+    sigaction(SIGTSTP, &found_stop_action, nullptr);
+    sigaction(SIGCONT, &found_continue_action, nullptr);
+    sigaction(SIGTTIN, &found_background_read_action, nullptr);
+}
+
+// A stop and a continue are held off while the settings change, so that the handlers never
+// see pause_settings half written, nor put back settings older than the terminal's.
+sigset_t hold_job_control()
+{
+    sigset_t job_control;
+    sigemptyset(&job_control);
+    sigaddset(&job_control, SIGTSTP);
+    sigaddset(&job_control, SIGCONT);
+    sigset_t found_mask;
+    sigprocmask(SIG_BLOCK, &job_control, &found_mask);
+    return found_mask;
+}
+
+bool use_pause_settings(const termios& settings, int when)
+{
+    const sigset_t found_mask = hold_job_control();
+    pause_settings = settings;
+    const bool set = tcsetattr(STDIN_FILENO, when, &pause_settings) == 0;
+    sigprocmask(SIG_SETMASK, &found_mask, nullptr);
+    return set;
+}
+
+void put_back_found_settings()
+{
+    const sigset_t found_mask = hold_job_control();
+    if (in_foreground())
+        tcsetattr(STDIN_FILENO, TCSANOW, &found_settings);
+    release_pause_signals();
+    sigprocmask(SIG_SETMASK, &found_mask, nullptr);
 }
 
 // One byte from the terminal; false at a hang-up, when the wait set by VTIME runs out, or on
@@ -75,7 +172,7 @@ void take_rest_of_key(termios one_key, std::string key)
 {
     one_key.c_cc[VMIN] = 0;
     one_key.c_cc[VTIME] = gap_within_a_key;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &one_key) != 0)
+    if (!use_pause_settings(one_key, TCSANOW))
         return;
     const auto give_up = std::chrono::steady_clock::now() + rest_of_key_limit;
     char byte = 0;
@@ -95,20 +192,20 @@ void wait_on_terminal()
     one_key.c_cc[VMIN] = 1;
     one_key.c_cc[VTIME] = 0;
 
-    catch_ending_signals();
+    pause_settings = found_settings;
+    catch_pause_signals();
     // TCSAFLUSH drops what was typed before the prompt, so an earlier line end ends nothing.
     char first = 0;
-    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &one_key) == 0 && read_byte(first))
+    if (use_pause_settings(one_key, TCSAFLUSH) && read_byte(first))
         take_rest_of_key(one_key, std::string(1, first));
-    tcsetattr(STDIN_FILENO, TCSANOW, &found_settings);
-    release_ending_signals();
+    put_back_found_settings();
 }
 
 // Only the terminal's foreground job can be given a key. A game left running in the background
 // must neither wait nor change the settings or drop the type-ahead of the job in front.
 bool can_wait_for_key()
 {
-    return isatty(STDIN_FILENO) != 0 && tcgetpgrp(STDIN_FILENO) == getpgrp();
+    return isatty(STDIN_FILENO) != 0 && in_foreground();
 }
 
 } // namespace

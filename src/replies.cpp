@@ -2,6 +2,7 @@
 
 #include <istream>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -25,6 +26,19 @@ number_read read_number(std::istream& in, std::int32_t& value)
 void discard_line(std::istream& in)
 {
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+}
+
+// Windows editors may save a file of replies with UTF-8's byte-order mark before its first
+// line; it belongs to no reply. False when the input starts with only a part of one: those
+// bytes are no number either, and the line is turned away as it would have been.
+bool skip_byte_order_mark(std::istream& in)
+{
+    for (const char byte : {'\xef', '\xbb', '\xbf'}) {
+        if (in.peek() != std::char_traits<char>::to_int_type(byte))
+            return byte == '\xef';
+        in.get();
+    }
+    return true;
 }
 
 } // namespace
@@ -54,11 +68,12 @@ std::variant<bool, game_end> ask_yes_no(std::istream& in, std::ostream& out, std
 
 std::variant<std::int32_t, game_end> ask_bound(std::istream& in, std::ostream& out)
 {
-    for (;;) {
+    for (bool first = true;; first = false) {
         if (!say(out, "Enter the number N(no more 32767): "))
             return game_end::output_failed;
         std::int32_t bound = 0;
-        const number_read read = read_number(in, bound);
+        const number_read read = first && !skip_byte_order_mark(in) ? number_read::unreadable
+                                                                    : read_number(in, bound);
         if (read == number_read::ended)
             return game_end::input_ended;
         if (read == number_read::number && 0 <= bound && bound <= max_bound)

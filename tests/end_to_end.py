@@ -247,7 +247,7 @@ PAUSE_TIMEOUT = 10  # seconds for the pause to begin, or to end once it is given
 
 
 def start_on_terminal(command, cc=None, stdout=None, before_exec=None, nonblocking=False,
-                      typed_ahead=b""):
+                      typed_ahead=b"", env=None):
     """Starts command on a new pseudo-terminal, with some of its control characters changed
     first where cc names them (as stty min 0 or stty time 5 would change them);
     stdout=subprocess.PIPE sends the game's output to a pipe; nonblocking leaves the terminal
@@ -271,7 +271,7 @@ def start_on_terminal(command, cc=None, stdout=None, before_exec=None, nonblocki
             before_exec()
 
     game = subprocess.Popen(command, stdin=slave, stdout=slave if stdout is None else stdout,
-                            stderr=slave, start_new_session=True, preexec_fn=take_terminal)
+                            stderr=slave, start_new_session=True, preexec_fn=take_terminal, env=env)
     return game, master, slave
 
 
@@ -408,13 +408,30 @@ STILL_PAUSING = "still pausing"
 HELD_ARROW = b"\x1b[A" * 10
 PASTE = b"a pasted line\n" * 20
 
+# How the game is started, and how the pause is ended; every start is tried with every ending,
+# and the terminal's settings are checked after each.
+PAUSE_STARTS = [
+    ("output on the terminal", {}),
+    ("output to a pipe", {"stdout": subprocess.PIPE}),
+]
+# name, what ends the pause, expected status
+PAUSE_ENDINGS = [
+    ("a letter ends the pause", [b"x"], 0),
+    ("an arrow key is one key press", [b"\x1b[A"], 0),
+    ("a letter of two bytes is one key press", [b"\xd0\xb4"], 0),
+    ("an interrupt sent from outside ends the program", [signal.SIGINT], -signal.SIGINT),
+    ("a quit signal ends the program", [signal.SIGQUIT], -signal.SIGQUIT),
+    ("terminate signal ends the program", [signal.SIGTERM], -signal.SIGTERM),
+    ("hang-up signal ends the program", [signal.SIGHUP], -signal.SIGHUP),
+]
+
 # name, how the game is started, how the pause is ended, expected status, what is left unread
 PAUSE_CASES = [
-    ("one key press ends the pause", {}, [b"x"], 0, b""),
+    (f"{ending}, {start}", start_options, steps, status, b"")
+    for ending, steps, status in PAUSE_ENDINGS for start, start_options in PAUSE_STARTS
+] + [
     ("with no key the pause still waits after a second", {}, [1.0, STILL_PAUSING, b"x"], 0, b""),
-    ("an arrow key is one key press", {}, [b"\x1b[A"], 0, b""),
     ("an arrow key split over two writes is one key press", {}, [b"\x1b", 0.04, b"[A"], 0, b""),
-    ("a letter of two bytes is one key press", {}, [b"\xd0\xb4"], 0, b""),
     ("a held key's repeats are left for the next program", {}, [b"xxxx"], 0, b"xxx"),
     ("a held arrow key leaves all but the first", {}, [HELD_ARROW], 0, HELD_ARROW[3:]),
     ("a long paste leaves all but its first key", {}, [PASTE], 0, PASTE[1:]),
@@ -423,15 +440,15 @@ PAUSE_CASES = [
     ("ctrl-z is a key press, not a stop", {}, [b"\x1a"], 0, b""),
     ("ctrl-d is a key press", {}, [b"\x04"], 0, b""),
     ("ctrl-s is a key press, not a stop of the output", {}, [b"\x13"], 0, b""),
-    ("an interrupt sent from outside ends the program", {}, [signal.SIGINT], -signal.SIGINT, b""),
-    ("terminate signal ends the program", {}, [signal.SIGTERM], -signal.SIGTERM, b""),
-    ("hang-up signal ends the program", {}, [signal.SIGHUP], -signal.SIGHUP, b""),
-    ("output to a pipe still waits for a key", {"stdout": subprocess.PIPE}, [b"x"], 0, b""),
     ("stty min 0 still waits for a key", {"cc": {"VMIN": 0}}, [b"x"], 0, b""),
     ("stty min 0 time 5 still waits for a key", {"cc": {"VMIN": 0, "VTIME": 5}}, [b"x"], 0,
      b""),
     ("an interrupt ignored from the start stays ignored", {"before_exec": ignore_sigint},
      [signal.SIGINT, 0.1, STILL_PAUSING, b"x"], 0, b""),
+    # The game leads its own session here, as under xterm -e: no shell could take the terminal
+    # back, and the kernel drops the stop.
+    ("a stop where no shell can take the terminal back leaves the pause waiting", {},
+     [signal.SIGTSTP, 0.1, STILL_PAUSING, b"x"], 0, b""),
 ]
 
 
@@ -460,8 +477,9 @@ def run_pause_case(command, start, ending, status, left):
         if game.stdout is not None:
             shown += game.stdout.read()
             game.stdout.close()
-            problems += compare("the piped output", shown.decode(errors="replace"),
-                                PAUSE_TRANSCRIPT)
+            # A signal ends the program before the prompt's line end.
+            expected = PAUSE_TRANSCRIPT if status == 0 else PAUSE_TRANSCRIPT.rstrip("\n")
+            problems += compare("the piped output", shown.decode(errors="replace"), expected)
             if status == 0 and rest:
                 problems.append(f"after the key the terminal showed {rest!r}, expected nothing")
         elif status == 0 and rest != b"\r\n":
@@ -512,6 +530,139 @@ def endless_key_problems(command):
         problems.append(f"the pause took {taken} of {len(sent)} bytes, leaving {unread!r}; "
                         f"expected 2 to {ENDLESS_KEY_MOST_TAKEN}")
     problems += close_terminal(game, master, slave, found)
+    return problems
+
+
+def reads_done(pid):
+    """How many read system calls the process has made so far."""
+    with open(f"/proc/{pid}/io") as f:
+        return int(next(line for line in f if line.startswith("syscr:")).split()[1])
+
+
+# The first bytes of a key that could go on, then a letter typed once the gap allowed within
+# one key (a tenth of a second) has passed: the pause takes those bytes alone as the key, and
+# the letter is left for the next program.
+CUT_SHORT_KEYS = [
+    ("escape alone ends the pause", b"\x1b"),
+    ("alt-[ alone ends the pause", b"\x1b["),
+    ("a control sequence cut short ends the pause", b"\x1b[1"),
+]
+GAP_PASSED = 0.15
+
+
+def cut_short_key_problems(command, first_bytes):
+    game, master, slave = start_on_terminal(command)
+    found = termios.tcgetattr(slave)
+    os.write(master, PAUSE_GAME)
+    _, problems = wait_for_pause(game, master, slave, time.monotonic() + RUN_TIMEOUT)
+    if not problems:
+        reads_before = reads_done(game.pid)
+        os.write(master, first_bytes)
+        # The gap counts from the pause's read of the next byte: once it has read each byte sent
+        # and sleeps in that read.
+        deadline = time.monotonic() + PAUSE_TIMEOUT
+        while game.poll() is None and time.monotonic() < deadline and not (
+                reads_done(game.pid) >= reads_before + len(first_bytes) and
+                blocked_reading_terminal(game.pid)):
+            time.sleep(0.001)
+        time.sleep(GAP_PASSED)
+        os.write(master, b"y")
+        returncode, _ = end_of(game, master, PAUSE_TIMEOUT)
+        if returncode != 0:
+            problems.append(f"status {returncode}, expected 0")
+        # Back in canonical mode, the letter is readable once a line end follows it.
+        os.write(master, b"\n")
+        while unread_count(slave) == 0 and time.monotonic() < deadline:
+            time.sleep(0.01)
+    return problems + close_terminal(game, master, slave, found, left=b"y\n")
+
+
+# Job-control shells on the terminal. dash leaves the terminal's settings as a stopped job
+# left them, so it shows what the game put back; bash puts back its own when a job stops, and
+# its own again at fg.
+SHELLS = [
+    ["dash", "-i"],
+    ["bash", "--norc", "--noprofile", "--noediting", "-i"],
+]
+SHELL_PROMPT = b"shell> "
+# A step: the game has stopped and the shell has the terminal again, as the game found it.
+SHELL_IS_BACK = "shell is back"
+
+# Under a job-control shell: name, what is done once the game waits at its pause (a signal
+# sent to the game, SHELL_IS_BACK, a line typed to the shell or a key to the game, or
+# STILL_PAUSING), and the status the shell gives the game.
+SHELL_CASES = [
+    ("stopped at the pause, fg takes the pause up again and one key ends it",
+     [signal.SIGTSTP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"x"], 0),
+    ("stopped at the pause, bg ends the pause with the game's status",
+     [signal.SIGTSTP, SHELL_IS_BACK, b'bg; wait %1; echo "status $?"\n'], 0),
+    ("a quit signal at the pause ends the program", [signal.SIGQUIT], 128 + signal.SIGQUIT),
+]
+
+
+def shell_case_problems(shell_command, command, steps, status):
+    environment = dict(os.environ, PS1=SHELL_PROMPT.decode(), HISTFILE="/dev/null")
+    shell, master, slave = start_on_terminal(shell_command, env=environment)
+    deadline = time.monotonic() + RUN_TIMEOUT
+    unread = b""
+
+    def expect(*texts):
+        """Reads the terminal past each of texts in turn; false if one never comes."""
+        nonlocal unread
+        for text in texts:
+            unread += read_until(master, text, deadline) if text not in unread else b""
+            if text not in unread:
+                return False
+            unread = unread.partition(text)[2]
+        return True
+
+    def paused(game):
+        lflag = termios.tcgetattr(slave)[3]
+        return not lflag & (termios.ICANON | termios.ECHO) and blocked_reading_terminal(game)
+
+    def wait_until_paused(game):
+        pause_deadline = min(deadline, time.monotonic() + PAUSE_TIMEOUT)
+        while not paused(game) and time.monotonic() < pause_deadline:
+            time.sleep(0.01)
+        return paused(game)
+
+    expect(SHELL_PROMPT)
+    found = termios.tcgetattr(slave)
+    os.write(master, shlex.join(command).encode() + b"\n")
+    expect(BOUND.rstrip("\n").encode())
+    os.write(master, b"1\n")
+    problems = []
+    game = os.tcgetpgrp(master)
+    if not expect(PAUSE.rstrip("\n").encode()) or game == shell.pid or not wait_until_paused(game):
+        problems.append("no pause waiting for a key")
+    for step in steps if not problems else []:
+        if isinstance(step, int):
+            os.kill(game, step)
+        elif step == STILL_PAUSING:
+            if not wait_until_paused(game):
+                problems.append("continued, the game does not wait for one key without echo")
+                break
+        elif step == SHELL_IS_BACK:
+            if not expect(b"Stopped", SHELL_PROMPT):
+                problems.append("the shell did not take the terminal back")
+                break
+            if termios.tcgetattr(slave) != found:
+                problems.append("stopped, the game left the terminal's settings changed")
+        else:
+            os.write(master, step)
+    if not problems:
+        if not isinstance(steps[-1], bytes) or not steps[-1].endswith(b"\n"):
+            # Typed once the game is over and the shell reads again.
+            expect(SHELL_PROMPT)
+            os.write(master, b'echo "status $?"\n')
+        if not expect(f"status {status}\r\n".encode(), SHELL_PROMPT):
+            problems.append(f"the shell did not give status {status}: {unread!r}")
+        if termios.tcgetattr(slave) != found:
+            problems.append("the terminal settings were not put back")
+    os.write(master, b"exit\n")
+    end_of(shell, master, PAUSE_TIMEOUT)
+    os.close(master)
+    os.close(slave)
     return problems
 
 
@@ -596,6 +747,11 @@ def mid_game_problems(command, typed, status, message):
 def run_terminal_cases(command, checks):
     for name, start, ending, status, left in PAUSE_CASES:
         checks.case(name, run_pause_case(command, start, ending, status, left))
+    for name, first_bytes in CUT_SHORT_KEYS:
+        checks.case(name, cut_short_key_problems(command, first_bytes))
+    for shell in SHELLS:
+        for name, steps, status in SHELL_CASES:
+            checks.case(f"{shell[0]}: {name}", shell_case_problems(shell, command, steps, status))
     checks.case("a key that never completes is given up", endless_key_problems(command))
     checks.case("a non-blocking terminal ends the pause at once", nonblocking_problems(command))
     checks.case("in the background the pause ends at once and leaves the terminal alone",
