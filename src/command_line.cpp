@@ -43,21 +43,38 @@ int finish(std::ostream& out, std::ostream& err)
     return status_output_failed;
 }
 
+// The help as each platform's user reads it: the keys that end the input differ, and on
+// Windows how to play is told beside the program rather than in a manual page.
+constexpr const char* posix_help =
+    "usage: guessing_game [-h | --help | --version]\n"
+    "Think of a whole number; the game finds it by asking which primes divide it.\n"
+    "Run it with no arguments to play. First give a bound N, at most 32767: no prime\n"
+    "factor of your number may be above it. Then answer each question 1 for yes or 0\n"
+    "for no. A reply is the number at the start of what you type; the rest waits for\n"
+    "the next. To leave a game early, press Ctrl-C, or Ctrl-D at the start of a line.\n"
+    "\n"
+    "  -h, --help      show this help and exit\n"
+    "      --version   show the version and exit\n"
+    "\n"
+    "How to play: the manual page, man 6 guessing_game once the game is\n"
+    "installed; in the build directory, man -l guessing_game.6.\n";
+
+constexpr const char* windows_help =
+    "usage: guessing_game [-h | --help | /? | --version]\n"
+    "Think of a whole number; the game finds it by asking which primes divide it.\n"
+    "Run it with no arguments to play. First give a bound N, at most 32767: no prime\n"
+    "factor of your number may be above it. Then answer each question 1 for yes or 0\n"
+    "for no. A reply is the number at the start of what you type; the rest waits for\n"
+    "the next. To leave a game early, press Ctrl-C, or Ctrl-Z and then Enter.\n"
+    "\n"
+    "  -h, --help, /?  show this help and exit\n"
+    "      --version   show the version and exit\n"
+    "\n"
+    "How to play: how_to_play.txt, beside guessing_game.exe.\n";
+
 int print_help(std::ostream& out, std::ostream& err, bool windows)
 {
-    out << (windows ? "usage: guessing_game [--help | /? | --version]\n"
-                    : "usage: guessing_game [--help | --version]\n")
-        << "Think of a whole number; the game finds it by asking which primes divide it.\n"
-           "Run it with no arguments to play, and answer each question 1 for yes or 0 for no.\n"
-           "A reply is the number at the start of what you type; the rest waits for the next.\n"
-           "\n"
-        << (windows ? "  -h, --help, /?  show this help and exit\n"
-                    : "  -h, --help      show this help and exit\n")
-        << "      --version   show the version and exit\n"
-           "\n"
-        << (windows ? "How to play: how_to_play.txt, beside guessing_game.exe.\n"
-                    : "How to play: the manual page, man 6 guessing_game once the game is\n"
-                      "installed; in the build directory, man -l guessing_game.6.\n");
+    out << (windows ? windows_help : posix_help);
     return finish(out, err);
 }
 

@@ -35,8 +35,8 @@ TEST(CommandLine, NoArgumentsIsAGame)
 
 TEST(CommandLine, AnswersHelpAndVersion)
 {
-    const std::string usage = "usage: guessing_game [--help | --version]\n";
-    const std::string windows_usage = "usage: guessing_game [--help | /? | --version]\n";
+    const std::string usage = "usage: guessing_game [-h | --help | --version]\n";
+    const std::string windows_usage = "usage: guessing_game [-h | --help | /? | --version]\n";
     const std::string version = "guessing_game " GUESSING_GAME_VERSION "\n";
     const struct {
         const char* name;
@@ -95,21 +95,36 @@ TEST(CommandLine, RefusesAnythingElse)
     }
 }
 
-TEST(CommandLine, HelpPointsToWhereToReadMore)
+// The whole help, word for word, as each platform's user reads it.
+TEST(CommandLine, HelpIsTheWholeText)
 {
-    for (const bool windows : {false, true}) {
+    const std::string common =
+        "Think of a whole number; the game finds it by asking which primes divide it.\n"
+        "Run it with no arguments to play. First give a bound N, at most 32767: no prime\n"
+        "factor of your number may be above it. Then answer each question 1 for yes or 0\n"
+        "for no. A reply is the number at the start of what you type; the rest waits for\n";
+    const std::string posix = "usage: guessing_game [-h | --help | --version]\n" + common +
+                              "the next. To leave a game early, press Ctrl-C, or Ctrl-D at the "
+                              "start of a line.\n"
+                              "\n"
+                              "  -h, --help      show this help and exit\n"
+                              "      --version   show the version and exit\n"
+                              "\n"
+                              "How to play: the manual page, man 6 guessing_game once the game is\n"
+                              "installed; in the build directory, man -l guessing_game.6.\n";
+    const std::string windows = "usage: guessing_game [-h | --help | /? | --version]\n" + common +
+                                "the next. To leave a game early, press Ctrl-C, or Ctrl-Z and "
+                                "then Enter.\n"
+                                "\n"
+                                "  -h, --help, /?  show this help and exit\n"
+                                "      --version   show the version and exit\n"
+                                "\n"
+                                "How to play: how_to_play.txt, beside guessing_game.exe.\n";
+    for (const bool on_windows : {false, true}) {
         std::ostringstream out;
         std::ostringstream err;
-        ASSERT_EQ(answer_arguments({"--help"}, out, err, windows), 0);
-        const std::string help = out.str();
-        for (const char* pointer :
-             windows ? std::vector<const char*>{"how_to_play.txt"}
-                     : std::vector<const char*>{"man 6 guessing_game", "man -l guessing_game.6"})
-            EXPECT_NE(help.find(pointer), std::string::npos) << help;
-        EXPECT_EQ(help.find(windows ? "man 6" : "how_to_play"), std::string::npos) << help;
-        EXPECT_EQ(help.find("/?") != std::string::npos, windows) << help;
-        EXPECT_NE(help.find("--version"), std::string::npos) << help;
-        EXPECT_EQ(help.back(), '\n');
+        ASSERT_EQ(answer_arguments({"--help"}, out, err, on_windows), 0);
+        EXPECT_EQ(out.str(), on_windows ? windows : posix);
     }
 }
 

@@ -66,6 +66,8 @@ PIPE_CASES = [
     ("bound one asks nothing", "1\n", BOUND + report(1) + PAUSE, "", 0),
     ("windows line ends", "3\r\n0\r\n1\r\n0\r\n",
      BOUND + questions([2, 3], [9]) + report(3) + PAUSE, "", 0),
+    ("byte-order mark before the bound", "\ufeff10\n1\n0\n1\n0\n0\n0\n",
+     BOUND + questions([2, 3, 5, 7], [4, 25]) + report(10) + PAUSE, "", 0),
     ("bad bounds then a game", "-1\n32768\nten\n99999999999\n2\n0\n",
      BOUND + (BOUND_REJECTED + BOUND) * 4 + questions([2]) + report(1) + PAUSE, "", 0),
     ("unreadable reply is asked again", "2\nsi\n1\n0\n",
@@ -82,8 +84,8 @@ PIPE_CASES = [
 ]
 
 
-USAGE = "usage: guessing_game [--help | --version]\n"
-WINDOWS_USAGE = "usage: guessing_game [--help | /? | --version]\n"
+USAGE = "usage: guessing_game [-h | --help | --version]\n"
+WINDOWS_USAGE = "usage: guessing_game [-h | --help | /? | --version]\n"
 TRY_HELP = "Try 'guessing_game --help' for more.\n"
 
 # name, arguments, the platforms it is for, what standard output starts with and what else it
