@@ -599,6 +599,10 @@ SHELL_CASES = [
     ("stopped at the pause, bg ends the pause with the game's status",
      [signal.SIGTSTP, SHELL_IS_BACK, b'bg; wait %1; echo "status $?"\n'], 0),
     ("a quit signal at the pause ends the program", [signal.SIGQUIT], 128 + signal.SIGQUIT),
+    # SIGSTOP cannot be caught: nothing can be put back before it, but fg still takes the
+    # pause up again.
+    ("stopped by SIGSTOP at the pause, fg takes the pause up again",
+     [signal.SIGSTOP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"x"], 0),
 ]
 
 
@@ -648,7 +652,7 @@ def shell_case_problems(shell_command, command, steps, status):
             if not expect(b"Stopped", SHELL_PROMPT):
                 problems.append("the shell did not take the terminal back")
                 break
-            if termios.tcgetattr(slave) != found:
+            if termios.tcgetattr(slave) != found and signal.SIGSTOP not in steps:
                 problems.append("stopped, the game left the terminal's settings changed")
         else:
             os.write(master, step)
