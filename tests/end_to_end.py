@@ -587,6 +587,14 @@ SHELLS = [
     ["bash", "--norc", "--noprofile", "--noediting", "-i"],
 ]
 SHELL_PROMPT = b"shell> "
+
+
+def process_state(pid):
+    """The state letter that /proc/PID/stat gives: T for a stopped process."""
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rpartition(")")[2].split()[0]
+
+
 # A step: the game has stopped and the shell has the terminal again, as the game found it.
 SHELL_IS_BACK = "shell is back"
 
@@ -623,14 +631,18 @@ def shell_case_problems(shell_command, command, steps, status):
         return True
 
     def paused(game):
+        """The game waits for a key in front: a game stopped in its read only looks so."""
         lflag = termios.tcgetattr(slave)[3]
-        return not lflag & (termios.ICANON | termios.ECHO) and blocked_reading_terminal(game)
+        return (not lflag & (termios.ICANON | termios.ECHO) and os.tcgetpgrp(master) == game
+                and process_state(game) != "T" and blocked_reading_terminal(game))
 
     def wait_until_paused(game):
         pause_deadline = min(deadline, time.monotonic() + PAUSE_TIMEOUT)
-        while not paused(game) and time.monotonic() < pause_deadline:
+        while not paused(game):
+            if time.monotonic() > pause_deadline:
+                return False
             time.sleep(0.01)
-        return paused(game)
+        return True
 
     expect(SHELL_PROMPT)
     found = termios.tcgetattr(slave)

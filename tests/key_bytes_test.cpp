@@ -24,12 +24,25 @@ TEST(KeyBytes, AKeyIsWholeAtItsLastByteAndNotBefore)
         {"two-byte letter", "\xd0\xb4"},
         {"three-byte letter", "\xe2\x82\xac"},
         {"four-byte letter", "\xf0\x9f\x98\x80"},
+        // Each class of UTF-8 lead byte at its edges.
+        {"letter led by c2", "\xc2\xa3"},
+        {"letter led by df", "\xdf\xbf"},
+        {"letter led by e0", "\xe0\xa4\x85"},
+        {"letter led by ef", "\xef\xbc\xa1"},
+        {"letter led by f0", "\xf0\x90\x80\x80"},
+        {"letter led by f4", "\xf4\x8f\xbf\xbf"},
         {"lone escape once its wait runs out", "\x1b"},
         {"arrow key", "\x1b[A"},
         {"arrow key in application mode", "\x1bOA"},
         {"ctrl-arrow", "\x1b[1;5C"},
         {"ctrl-shift-f12", "\x1b[24;6~"},
         {"linux console f1", "\x1b[[A"},
+        // ESC [, parameter bytes (0 to ?), intermediate bytes (a blank to /), one final byte.
+        {"insert character, final @", "\x1b[@"},
+        {"device attributes reply with ? and ;", "\x1b[?1;2c"},
+        {"cursor style with a blank", "\x1b[1 q"},
+        {"parameters 0, 9 and : to ?", "\x1b[09:;<=>?~"},
+        {"intermediates, a blank to /", "\x1b[ !/p"},
         {"alt and a letter", "\x1bx"},
         {"alt and a two-byte letter", "\x1b\xd0\xb4"},
         {"alt and escape", "\x1b\x1b"},
@@ -56,58 +69,22 @@ TEST(KeyBytes, AByteThatCannotContinueAKeyEndsIt)
         {"stray continuation byte", "\x80"},
         {"byte that starts no letter", "\xff"},
         {"control sequence cut short by a control byte", "\x1b[1\x03"},
+        {"control sequence cut short by ctrl-_", "\x1b[\x1f"},
+        {"control sequence cut short by ctrl-_ after a parameter", "\x1b[1\x1f"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(is_whole_key(c.bytes)) << c.name;
 }
 
-// Every class of UTF-8 lead byte at its edges: the letter is whole at its last byte and not
-// before. Bytes that lead no letter are a key of one byte each, so that none of them waits for
-// a rest that will never come.
-TEST(KeyBytes, UTF8LeadBytesAtTheirEdges)
+// Bytes that lead no UTF-8 letter are a key of one byte each: none waits for a rest that will
+// never come.
+TEST(KeyBytes, BytesThatLeadNoLetterAreOneKeyEach)
 {
-    const struct {
-        unsigned lead;
-        std::size_t length;
-    } leads[] = {{0xc2, 2}, {0xdf, 2}, {0xe0, 3}, {0xef, 3}, {0xf0, 4}, {0xf4, 4}};
-    for (const auto& l : leads) {
-        const std::string letter = std::string(1, static_cast<char>(l.lead)) +
-                                   std::string(l.length - 1, '\x80');
-        for (std::size_t length = 1; length < l.length; ++length)
-            EXPECT_FALSE(is_whole_key(letter.substr(0, length)))
-                << std::hex << l.lead << ": whole after " << length << " bytes";
-        EXPECT_TRUE(is_whole_key(letter)) << std::hex << l.lead;
-    }
     for (unsigned byte = 0x80; byte <= 0xff; ++byte) {
         if (byte >= 0xc2 && byte <= 0xf4)
             continue;
         EXPECT_TRUE(is_whole_key(std::string(1, static_cast<char>(byte)))) << std::hex << byte;
     }
-}
-
-// ESC [, then parameter bytes (0x30 to 0x3f) and intermediate bytes (0x20 to 0x2f), then one
-// final byte (0x40 to 0x7e). A control character cuts the sequence short and ends the key.
-TEST(KeyBytes, ControlSequencesWithParametersAndIntermediates)
-{
-    const struct {
-        const char* name;
-        std::string_view key;
-    } keys[] = {
-        {"insert character, final @", "\x1b[@"},
-        {"device attributes reply with ? and ;", "\x1b[?1;2c"},
-        {"cursor style with a blank", "\x1b[1 q"},
-        {"parameters 0, 9 and : to ?", "\x1b[09:;<=>?~"},
-        {"intermediates, a blank to /", "\x1b[ !/p"},
-        {"final ~ at the top of the range", "\x1b[3~"},
-    };
-    for (const auto& k : keys) {
-        for (std::size_t length = 1; length < k.key.size(); ++length)
-            EXPECT_FALSE(is_whole_key(k.key.substr(0, length)))
-                << k.name << ": whole after " << length << " bytes";
-        EXPECT_TRUE(is_whole_key(k.key)) << k.name;
-    }
-    EXPECT_TRUE(is_whole_key("\x1b[\x1f")) << "ctrl-_ cuts the sequence short";
-    EXPECT_TRUE(is_whole_key("\x1b[1\x1f")) << "ctrl-_ after a parameter";
 }
 
 // Sixteen bytes at most: an endless sequence is whole at its sixteenth byte and not before.
