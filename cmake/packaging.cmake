@@ -22,21 +22,31 @@ if(WIN32)
     # A Windows zip holds the program, how to play it, and the notices of what it carries:
     # the exe is linked statically, so the mingw-w64 runtime and winpthreads are inside it,
     # and their licences ask for their notices to go with every copy.
-    set(GUESSING_GAME_MINGW_COPYRIGHT /usr/share/doc/mingw-w64-x86-64-dev/copyright CACHE FILEPATH
-        "The copyright and licences of the mingw-w64 runtime that the exe is linked with")
-    if(NOT EXISTS ${GUESSING_GAME_MINGW_COPYRIGHT})
-        message(FATAL_ERROR "No copyright file of the mingw-w64 runtime at "
-                            "${GUESSING_GAME_MINGW_COPYRIGHT}: install the Debian package "
-                            "mingw-w64-x86-64-dev, or set GUESSING_GAME_MINGW_COPYRIGHT.")
-    endif()
     # Windows line ends: configure_file gives them to the lines of the template alone.
     file(READ LICENSE project_license)
-    file(READ ${GUESSING_GAME_MINGW_COPYRIGHT} mingw_copyright)
     string(REPLACE "\n" "\r\n" project_license "${project_license}")
-    string(REPLACE "\n" "\r\n" mingw_copyright "${mingw_copyright}")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                 LICENSE ${GUESSING_GAME_MINGW_COPYRIGHT})
-    configure_file(doc/notices.txt.in notices.txt @ONLY NEWLINE_STYLE CRLF)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE)
+    if(MSVC)
+        # MSVC's static runtime asks for no notice: the game's licence is the whole of it.
+        file(WRITE ${PROJECT_BINARY_DIR}/notices.txt "${project_license}")
+    else()
+        # Debian's mingw-w64 keeps its copyright file here; another toolchain (MSYS2's, say)
+        # is told where its own is.
+        set(GUESSING_GAME_MINGW_COPYRIGHT /usr/share/doc/mingw-w64-x86-64-dev/copyright
+            CACHE FILEPATH
+            "The copyright and licences of the mingw-w64 runtime that the exe is linked with")
+        if(NOT EXISTS ${GUESSING_GAME_MINGW_COPYRIGHT})
+            message(FATAL_ERROR "No copyright file of the mingw-w64 runtime at "
+                                "${GUESSING_GAME_MINGW_COPYRIGHT}: install the Debian package "
+                                "mingw-w64-x86-64-dev, or set GUESSING_GAME_MINGW_COPYRIGHT to "
+                                "where your mingw-w64 keeps its licences.")
+        endif()
+        file(READ ${GUESSING_GAME_MINGW_COPYRIGHT} mingw_copyright)
+        string(REPLACE "\n" "\r\n" mingw_copyright "${mingw_copyright}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                     ${GUESSING_GAME_MINGW_COPYRIGHT})
+        configure_file(doc/notices.txt.in notices.txt @ONLY NEWLINE_STYLE CRLF)
+    endif()
     configure_file(doc/how_to_play.txt how_to_play.txt @ONLY NEWLINE_STYLE CRLF)
     install(TARGETS guessing_game RUNTIME DESTINATION .)
     install(FILES ${PROJECT_BINARY_DIR}/how_to_play.txt ${PROJECT_BINARY_DIR}/notices.txt
@@ -52,7 +62,13 @@ install(TARGETS guessing_game RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/guessing_game.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The Debian package follows Debian's layout for games instead, with its pages compressed.
-# Its files are a component of their own that only the package installs.
+# Its files are a component of their own that only the package installs. It is made on the
+# machine it is for: a cross build would name this machine's architecture and libraries.
+if(CMAKE_CROSSCOMPILING)
+    message(STATUS "A cross build makes no Debian package: make it natively, on "
+                   "${CMAKE_SYSTEM_PROCESSOR}, with the release preset")
+    return()
+endif()
 find_program(GZIP_COMMAND gzip)
 if(NOT GZIP_COMMAND)
     message(STATUS "No gzip: the Debian package cannot be made")

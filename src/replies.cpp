@@ -14,7 +14,9 @@ enum class number_read { number, out_of_range, unreadable, ended };
 number_read read_number(std::istream& in, std::int32_t& value)
 {
     value = 0;
-    in >> value;
+    // std::ws first: it turns a read error while skipping blanks into the stream's bad state
+    // with every C++ library; libc++'s number extraction lets that error escape.
+    in >> std::ws >> value;
     if (!in.fail())
         return number_read::number;
     if (in.bad() || (in.eof() && value == 0))

@@ -8,7 +8,7 @@ the game builds to play with nothing but CMake and a compiler.
 The packages are made as the README makes them, by the release presets in a fresh checkout,
 with none of the tests' tools to be found.
 
-usage: release_test.py install CMAKE BUILD_DIR VERSION
+usage: release_test.py install CMAKE BUILD_DIR VERSION [LAUNCHER]
        release_test.py deb SOURCE_DIR VERSION
        release_test.py zip SOURCE_DIR VERSION LAUNCHER
        release_test.py reproducible SOURCE_DIR PRESET PACKAGE_NAME
@@ -120,9 +120,9 @@ def tar_entries(data):
                 for m in tar.getmembers()}
 
 
-def check_install(cmake, build_dir, version):
+def check_install(cmake, build_dir, version, launcher=""):
     """The README's install command, into a fresh prefix with a blank in its path, and then
-    its uninstall command."""
+    its uninstall command. A cross build's program plays through its launcher (qemu)."""
     problems = []
     with tempfile.TemporaryDirectory() as scratch:
         prefix = os.path.join(scratch, "a prefix")
@@ -133,7 +133,7 @@ def check_install(cmake, build_dir, version):
         if not os.access(program, os.X_OK):
             problems.append("bin/guessing_game is not installed as a program")
         else:
-            problems += plays([program], "the installed program")
+            problems += plays(shlex.split(launcher) + [program], "the installed program")
             problems += stripped_problems(program, "the installed program")
         if not os.path.isfile(manual):
             problems.append("share/man/man6/guessing_game.6 is not installed")
@@ -447,7 +447,9 @@ CHECKS = {
 
 def main():
     check = CHECKS.get(sys.argv[1]) if len(sys.argv) > 1 else None
-    if check is None or len(sys.argv) - 2 != len(inspect.signature(check).parameters):
+    parameters = inspect.signature(check).parameters.values() if check else []
+    required = [p for p in parameters if p.default is inspect.Parameter.empty]
+    if check is None or not len(required) <= len(sys.argv) - 2 <= len(parameters):
         sys.exit(__doc__)
     name = sys.argv[1]
     problems = check(*sys.argv[2:])

@@ -1,0 +1,83 @@
+# Warnings, hardening and sanitizers, each flag given only where this compiler and linker
+# take it, so that one set of sources builds with GCC, Clang and MSVC, on x86-64 and arm64, and
+# with linkers that lack GNU ld's options.
+
+include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
+
+add_library(project_warnings INTERFACE)
+if(MSVC)
+    target_compile_options(project_warnings INTERFACE /W4 /permissive-)
+else()
+    target_compile_options(project_warnings INTERFACE -Wall -Wextra -Wpedantic)
+endif()
+
+# Paths of this checkout stay out of the binaries, so that two checkouts of one commit build
+# the same bytes.
+check_cxx_compiler_flag(-ffile-prefix-map=a=b compiler_maps_file_prefixes)
+if(compiler_maps_file_prefixes)
+    add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                        -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
+endif()
+
+# The flags a program is linked with, once each: the game, the tests and the benchmarks alike.
+function(link_program_flags target)
+    if(WIN32)
+        # A link time in the executable's header would make every build differ.
+        check_linker_flag(CXX -Wl,--no-insert-timestamp linker_omits_timestamp)
+        if(linker_omits_timestamp)
+            target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
+        endif()
+    elseif(GUESSING_GAME_HARDENING)
+        # Relocations resolved at start and then made read-only, as Debian hardens programs.
+        check_linker_flag(CXX -Wl,-z,relro,-z,now linker_makes_relocations_read_only)
+        if(linker_makes_relocations_read_only)
+            target_link_options(${target} PRIVATE -Wl,-z,relro,-z,now)
+        endif()
+    endif()
+endfunction()
+
+option(GUESSING_GAME_HARDENING
+       "Build as Debian builds its programs: stack protection, fortified calls, control-flow protection and the standard library's assertions"
+       OFF)
+if(GUESSING_GAME_HARDENING AND NOT MSVC)
+    # -fcf-protection is x86's control-flow protection, -mbranch-protection arm64's.
+    set(hardening_flags -fstack-protector-strong -fstack-clash-protection -fcf-protection
+                        -mbranch-protection=standard)
+    set(taken_flags)
+    set(left_out_flags)
+    foreach(flag IN LISTS hardening_flags)
+        string(MAKE_C_IDENTIFIER "compiler_takes${flag}" taken)
+        check_cxx_compiler_flag(${flag} ${taken})
+        if(${taken})
+            list(APPEND taken_flags ${flag})
+        else()
+            list(APPEND left_out_flags ${flag})
+        endif()
+    endforeach()
+    add_compile_options(${taken_flags})
+    # Fortified calls need the optimiser; the assertions are libstdc++'s bounds checks.
+    add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2> _GLIBCXX_ASSERTIONS)
+    list(JOIN taken_flags " " taken_text)
+    list(JOIN left_out_flags " " left_out_text)
+    message(STATUS "Hardening with ${taken_text}")
+    if(left_out_flags)
+        message(STATUS "Hardening flags left out, as this compiler does not take them for "
+                       "this target: ${left_out_text}")
+    endif()
+endif()
+
+option(GUESSING_GAME_FUZZER "Build the dialogue's libFuzzer target and run it for a minute (clang)"
+       OFF)
+if(GUESSING_GAME_FUZZER)
+    # The game's code is instrumented for the fuzzer's coverage; the fuzzer links it.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+option(GUESSING_GAME_SANITIZERS
+       "Build with AddressSanitizer and UndefinedBehaviorSanitizer (GCC or Clang)" OFF)
+if(GUESSING_GAME_SANITIZERS)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
