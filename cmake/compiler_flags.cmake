@@ -46,6 +46,9 @@ if(GUESSING_GAME_HARDENING AND NOT MSVC)
                         -mbranch-protection=standard)
     set(taken_flags)
     set(left_out_flags)
+    # Clang only warns of a flag that is not for its target, and the build treats warnings as
+    # errors: so does the check.
+    set(CMAKE_REQUIRED_FLAGS -Werror)
     foreach(flag IN LISTS hardening_flags)
         string(MAKE_C_IDENTIFIER "compiler_takes${flag}" taken)
         check_cxx_compiler_flag(${flag} ${taken})
@@ -55,6 +58,7 @@ if(GUESSING_GAME_HARDENING AND NOT MSVC)
             list(APPEND left_out_flags ${flag})
         endif()
     endforeach()
+    unset(CMAKE_REQUIRED_FLAGS)
     add_compile_options(${taken_flags})
     # Fortified calls need the optimiser; the assertions are libstdc++'s bounds checks.
     add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2> _GLIBCXX_ASSERTIONS)
