@@ -12,9 +12,5 @@ void set_up_console();
 // the game is over every key ends it, Ctrl-C included, and the game's own status stands.
 void wait_for_key();
 
-// The prompt of the pause where the program shows it itself: without a console on Windows,
-// and on POSIX. It is the Windows command interpreter's own wording.
-inline constexpr const char* pause_prompt = "Press any key to continue . . .";
-
 // Called last, on every way out: leaves the console as set_up_console found it.
 void restore_console();

@@ -1,5 +1,6 @@
 #include "console.hpp"
 #include "key_bytes.hpp"
+#include "texts.hpp"
 
 #include <cerrno>
 #include <chrono>
@@ -223,7 +224,7 @@ void set_up_console()
 
 void wait_for_key()
 {
-    std::cout << pause_prompt << std::flush;
+    std::cout << texts::pause_prompt << std::flush;
     // Nobody can press a key when the input is not a terminal, and a script must never hang.
     if (can_wait_for_key())
         wait_on_terminal();

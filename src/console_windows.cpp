@@ -1,4 +1,5 @@
 #include "console.hpp"
+#include "texts.hpp"
 
 #include <cstdlib>
 #include <iostream>
@@ -76,7 +77,7 @@ void wait_for_key()
     // byte of it, or wait for the pipe to close. Nobody can press a key there, so the program
     // shows the prompt itself and goes on, as it does on POSIX.
     if (!input_is_console()) {
-        std::cout << pause_prompt << std::endl;
+        std::cout << texts::pause_prompt << std::endl;
         return;
     }
     std::cout.flush();

@@ -4,6 +4,7 @@
 #include "power_phase.hpp"
 #include "prime_sieve.hpp"
 #include "replies.hpp"
+#include "texts.hpp"
 
 #include <optional>
 #include <ostream>
@@ -21,8 +22,8 @@ ask_about_primes(std::istream& in, std::ostream& out, const std::vector<std::uin
     for (std::int32_t q = 2; q <= n; ++q) {
         if (prime_flags[q] == 0)
             continue;
-        const auto reply = ask_yes_no(in, out, "Dellitsya li zdumnnoe chislo na ", q,
-                                      ".Esli delitsya naghmite 1, Esli ne delitsya naghmite 0");
+        const auto reply =
+            ask_yes_no(in, out, texts::prime_question_lead, q, texts::prime_question_tail);
         if (const auto* end = std::get_if<game_end>(&reply))
             return *end;
         if (std::get<bool>(reply))
@@ -64,11 +65,11 @@ std::variant<std::int32_t, game_end> find_number(std::istream& in, std::ostream&
 game_end report(const std::variant<std::int32_t, game_end>& found, std::ostream& out)
 {
     if (const auto* number = std::get_if<std::int32_t>(&found))
-        return say(out, "Zadumannoe chislo: ", *number) ? game_end::reported
-                                                        : game_end::output_failed;
+        return say(out, texts::report_lead, *number) ? game_end::reported
+                                                     : game_end::output_failed;
     const game_end end = std::get<game_end>(found);
     if (end == game_end::no_number_fits &&
-        !say(out, "No whole number up to 2147483647 fits these answers."))
+        !say(out, texts::no_number_fits))
         return game_end::output_failed;
     return end;
 }
@@ -79,9 +80,9 @@ game_end play_game(std::istream& in, std::ostream& out, std::ostream& err)
 {
     const game_end end = report(find_number(in, out), out);
     if (end == game_end::input_ended)
-        say(err, "Input ended before the game was over.");
+        say(err, texts::input_ended);
     if (end == game_end::output_failed)
-        say(err, "Output could not be written.");
+        say(err, texts::output_failed);
     return end;
 }
 

@@ -1,3 +1,6 @@
+// The grammar of the bytes that one key press sends to a terminal: a character, a UTF-8
+// letter, or an escape sequence; what the closing pause needs to take one key and no more.
+
 #include "key_bytes.hpp"
 
 namespace

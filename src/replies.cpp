@@ -1,4 +1,5 @@
 #include "replies.hpp"
+#include "texts.hpp"
 
 #include <istream>
 #include <limits>
@@ -61,7 +62,7 @@ std::variant<bool, game_end> ask_yes_no(std::istream& in, std::ostream& out, std
             return game_end::input_ended;
         case number_read::unreadable:
             discard_line(in);
-            if (!say(out, "Please type 1 for yes or 0 for no."))
+            if (!say(out, texts::reply_rejected))
                 return game_end::output_failed;
             break;
         }
@@ -71,7 +72,7 @@ std::variant<bool, game_end> ask_yes_no(std::istream& in, std::ostream& out, std
 std::variant<std::int32_t, game_end> ask_bound(std::istream& in, std::ostream& out)
 {
     for (bool first = true;; first = false) {
-        if (!say(out, "Enter the number N(no more 32767): "))
+        if (!say(out, texts::bound_prompt))
             return game_end::output_failed;
         std::int32_t bound = 0;
         const number_read read = first && !skip_byte_order_mark(in) ? number_read::unreadable
@@ -81,7 +82,7 @@ std::variant<std::int32_t, game_end> ask_bound(std::istream& in, std::ostream& o
         if (read == number_read::number && 0 <= bound && bound <= max_bound)
             return bound;
         discard_line(in);
-        if (!say(out, "N must be a whole number from 0 to 32767."))
+        if (!say(out, texts::bound_rejected))
             return game_end::output_failed;
     }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+// Reading the user's replies: a question and its yes or no, and the bound. Every line the
+// dialogue writes goes out through say.
+
 #include "game_end.hpp"
 
 #include <cstdint>
@@ -20,9 +23,11 @@ template <typename... Parts> bool say(std::ostream& out, const Parts&... parts)
 }
 
 // Prints the question line lead, number, tail and reads replies until one is a whole number.
-// Holds true when that reply is exactly 1; every other number, however large, is a no.
+// Returns true when that reply is exactly 1; every other number, however large, is a no; or
+// how the game ended, when the input ended or the output failed.
 std::variant<bool, game_end> ask_yes_no(std::istream& in, std::ostream& out, std::string_view lead,
                                         std::int32_t number, std::string_view tail);
 
-// Asks for the bound until a whole number from 0 to max_bound is typed.
+// Asks for the bound until a whole number from 0 to max_bound is typed, and returns it, or
+// how the game ended.
 std::variant<std::int32_t, game_end> ask_bound(std::istream& in, std::ostream& out);

@@ -12,24 +12,27 @@
 namespace
 {
 
-std::string run(const std::vector<std::string_view>& arguments, bool windows,
-                std::optional<int>& status, std::string& err)
+struct answer {
+    std::optional<int> status;
+    std::string out;
+    std::string err;
+};
+
+answer run(const std::vector<std::string_view>& arguments, bool windows)
 {
     std::ostringstream out;
-    std::ostringstream errors;
-    status = answer_arguments(arguments, out, errors, windows);
-    err = errors.str();
-    return out.str();
+    std::ostringstream err;
+    const std::optional<int> status = answer_arguments(arguments, out, err, windows);
+    return {status, out.str(), err.str()};
 }
 
 TEST(CommandLine, NoArgumentsIsAGame)
 {
     for (const bool windows : {false, true}) {
-        std::optional<int> status = 0;
-        std::string err;
-        EXPECT_EQ(run({}, windows, status, err), "");
-        EXPECT_EQ(status, std::nullopt);
-        EXPECT_EQ(err, "");
+        const answer a = run({}, windows);
+        EXPECT_EQ(a.out, "");
+        EXPECT_EQ(a.status, std::nullopt);
+        EXPECT_EQ(a.err, "");
     }
 }
 
@@ -52,12 +55,10 @@ TEST(CommandLine, AnswersHelpAndVersion)
         {"version on windows", {"--version"}, true, version},
     };
     for (const auto& c : cases) {
-        std::optional<int> status;
-        std::string err;
-        const std::string out = run(c.arguments, c.windows, status, err);
-        EXPECT_EQ(out.substr(0, c.out_start.size()), c.out_start) << c.name;
-        EXPECT_EQ(status, 0) << c.name;
-        EXPECT_EQ(err, "") << c.name;
+        const answer a = run(c.arguments, c.windows);
+        EXPECT_EQ(a.out.substr(0, c.out_start.size()), c.out_start) << c.name;
+        EXPECT_EQ(a.status, 0) << c.name;
+        EXPECT_EQ(a.err, "") << c.name;
     }
 }
 
@@ -86,11 +87,11 @@ TEST(CommandLine, RefusesAnythingElse)
          "unknown argument '\xd0\xb4\xd0\xb0'"},
     };
     for (const auto& c : cases) {
-        std::optional<int> status;
-        std::string err;
-        EXPECT_EQ(run(c.arguments, c.windows, status, err), "") << c.name;
-        EXPECT_EQ(status, 2) << c.name;
-        EXPECT_EQ(err, "guessing_game: " + c.complaint + "\nTry 'guessing_game --help' for more.\n")
+        const answer a = run(c.arguments, c.windows);
+        EXPECT_EQ(a.out, "") << c.name;
+        EXPECT_EQ(a.status, 2) << c.name;
+        EXPECT_EQ(a.err,
+                  "guessing_game: " + c.complaint + "\nTry 'guessing_game --help' for more.\n")
             << c.name;
     }
 }
@@ -121,10 +122,9 @@ TEST(CommandLine, HelpIsTheWholeText)
                                 "\n"
                                 "How to play: how_to_play.txt, beside guessing_game.exe.\n";
     for (const bool on_windows : {false, true}) {
-        std::ostringstream out;
-        std::ostringstream err;
-        ASSERT_EQ(answer_arguments({"--help"}, out, err, on_windows), 0);
-        EXPECT_EQ(out.str(), on_windows ? windows : posix);
+        const answer a = run({"--help"}, on_windows);
+        EXPECT_EQ(a.status, 0);
+        EXPECT_EQ(a.out, on_windows ? windows : posix);
     }
 }
 

@@ -1,0 +1,61 @@
+# The Debian package, and a prefix install with the manual page.
+
+configure_file(doc/guessing_game.6.in guessing_game.6 @ONLY)
+install(TARGETS guessing_game RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_BINARY_DIR}/guessing_game.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The Debian package follows Debian's layout for games instead, with its pages compressed.
+# Its files are a component of their own that only the package installs. It is made on the
+# machine it is for: a cross build would name this machine's architecture and libraries.
+if(CMAKE_CROSSCOMPILING)
+    message(STATUS "A cross build makes no Debian package: make it natively, on "
+                   "${CMAKE_SYSTEM_PROCESSOR}, with the release preset")
+    return()
+endif()
+find_program(GZIP_COMMAND gzip)
+if(NOT GZIP_COMMAND)
+    message(STATUS "No gzip: the Debian package cannot be made")
+    return()
+endif()
+set(debian_name guessing-game)
+configure_file(doc/changelog.in changelog @ONLY)
+# -n keeps the file's name and time out of the compressed file.
+add_custom_command(OUTPUT guessing_game.6.gz changelog.gz
+    COMMAND ${GZIP_COMMAND} -9nkf guessing_game.6 changelog
+    DEPENDS ${PROJECT_BINARY_DIR}/guessing_game.6 ${PROJECT_BINARY_DIR}/changelog
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    COMMENT "Compressing the manual page and the changelog")
+add_custom_target(compressed_pages ALL DEPENDS guessing_game.6.gz changelog.gz)
+install(TARGETS guessing_game RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${PROJECT_BINARY_DIR}/guessing_game.6.gz DESTINATION share/man/man6
+        COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES doc/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+        DESTINATION share/doc/${debian_name} COMPONENT debian EXCLUDE_FROM_ALL)
+
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE debian_architecture
+                OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT debian_architecture)
+    set(debian_architecture amd64)
+endif()
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL debian)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_DEBIAN_PACKAGE_NAME ${debian_name})
+set(CPACK_DEBIAN_FILE_NAME ${debian_name}_${PROJECT_VERSION}_${debian_architecture}.deb)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian_architecture})
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console game in which the computer finds your number")
+# cpack indents these lines and marks the empty one as Debian's format wants.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[You think of a whole number and give a bound N, at most 32767, that no prime
+factor of your number exceeds. The game asks, for every prime up to N, whether
+it divides your number, then about the powers of each prime you confirmed, and
+prints the number rebuilt from your answers.
+
+Its questions are in Russian written in Latin letters; the answers are 1 for
+yes and 0 for no.]=])
+include(CPack)

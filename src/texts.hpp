@@ -1,0 +1,75 @@
+#pragma once
+
+// Every text the game shows, in one place.
+//
+// The dialogue's own texts are the game's and must stay exactly as they are, oddities included:
+// the spelling ("Dellitsya", "zdumnnoe", "naghmite"), the "1 " that the power question shows
+// before its number, and the full stop that opens the prime question's tail but not the power
+// question's. A question is its lead, the number in decimal and its tail, on one line.
+
+#include <string_view>
+
+namespace texts
+{
+
+inline constexpr std::string_view bound_prompt = "Enter the number N(no more 32767): ";
+inline constexpr std::string_view bound_rejected = "N must be a whole number from 0 to 32767.";
+inline constexpr std::string_view reply_rejected = "Please type 1 for yes or 0 for no.";
+
+inline constexpr std::string_view prime_question_lead = "Dellitsya li zdumnnoe chislo na ";
+inline constexpr std::string_view prime_question_tail =
+    ".Esli delitsya naghmite 1, Esli ne delitsya naghmite 0";
+inline constexpr std::string_view power_question_lead = "Dellitsya li zdumnnoe chislo na 1 ";
+inline constexpr std::string_view power_question_tail =
+    "Esli delitsya naghmite 1, Esli ne delitsya naghmite 0";
+
+inline constexpr std::string_view report_lead = "Zadumannoe chislo: ";
+inline constexpr std::string_view no_number_fits =
+    "No whole number up to 2147483647 fits these answers.";
+
+// The closing pause's prompt where the program shows it itself: without a console on Windows,
+// and on POSIX. It is the Windows command interpreter's own wording.
+inline constexpr const char* pause_prompt = "Press any key to continue . . .";
+
+// On standard error, when a game cannot go on.
+inline constexpr std::string_view input_ended = "Input ended before the game was over.";
+inline constexpr std::string_view output_failed = "Output could not be written.";
+
+// The command line's answers. A refusal is the program's name, the complaint, the argument
+// in quotes, and the pointer to the help.
+inline constexpr std::string_view program_name = "guessing_game";
+inline constexpr std::string_view unknown_argument = "unknown argument";
+inline constexpr std::string_view unexpected_argument = "unexpected argument";
+inline constexpr std::string_view try_help = "Try 'guessing_game --help' for more.";
+inline constexpr std::string_view help_not_written = "output could not be written.";
+
+// The help as each platform's user reads it: the keys that end the input differ, and on
+// Windows how to play is told beside the program rather than in a manual page.
+inline constexpr std::string_view posix_help =
+    "usage: guessing_game [-h | --help | --version]\n"
+    "Think of a whole number; the game finds it by asking which primes divide it.\n"
+    "Run it with no arguments to play. First give a bound N, at most 32767: no prime\n"
+    "factor of your number may be above it. Then answer each question 1 for yes or 0\n"
+    "for no. A reply is the number at the start of what you type; the rest waits for\n"
+    "the next. To leave a game early, press Ctrl-C, or Ctrl-D at the start of a line.\n"
+    "\n"
+    "  -h, --help      show this help and exit\n"
+    "      --version   show the version and exit\n"
+    "\n"
+    "How to play: the manual page, man 6 guessing_game once the game is\n"
+    "installed; in the build directory, man -l guessing_game.6.\n";
+
+inline constexpr std::string_view windows_help =
+    "usage: guessing_game [-h | --help | /? | --version]\n"
+    "Think of a whole number; the game finds it by asking which primes divide it.\n"
+    "Run it with no arguments to play. First give a bound N, at most 32767: no prime\n"
+    "factor of your number may be above it. Then answer each question 1 for yes or 0\n"
+    "for no. A reply is the number at the start of what you type; the rest waits for\n"
+    "the next. To leave a game early, press Ctrl-C, or Ctrl-Z and then Enter.\n"
+    "\n"
+    "  -h, --help, /?  show this help and exit\n"
+    "      --version   show the version and exit\n"
+    "\n"
+    "How to play: how_to_play.txt, beside guessing_game.exe.\n";
+
+} // namespace texts
