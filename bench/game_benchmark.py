@@ -15,6 +15,7 @@ game costs beyond starting, divided by its questions.
 import argparse
 import os
 import re
+import shutil
 import statistics
 import subprocess
 import sys
@@ -84,7 +85,7 @@ def instructions(command, stdin_path):
     with open(stdin_path, "rb") as stdin:
         perf = subprocess.run(["perf", "stat", "-x,", "-e", "instructions:u", "--"] + command,
                               stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                              text=True) if have("perf") else None
+                              text=True) if shutil.which("perf") else None
     if perf and perf.returncode == 0:
         for line in perf.stderr.splitlines():
             field = line.split(",")[0]
@@ -98,11 +99,6 @@ def instructions(command, stdin_path):
     if not found:
         sys.exit(f"callgrind counted nothing for {command[0]}:\n{grind.stderr}")
     return int(found[1]), "callgrind"
-
-
-def have(tool):
-    return any(os.access(os.path.join(d, tool), os.X_OK)
-               for d in os.environ.get("PATH", "").split(os.pathsep))
 
 
 def measure(commands, stdin_path, runs):

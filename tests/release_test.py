@@ -15,13 +15,14 @@ usage: release_test.py install CMAKE BUILD_DIR VERSION [LAUNCHER]
        release_test.py play SOURCE_DIR
 """
 
+import argparse
+import calendar
 import gzip
-import inspect
 import io
 import os
+import re
 import shlex
 import shutil
-import struct
 import subprocess
 import sys
 import tarfile
@@ -38,49 +39,39 @@ SOURCE_DATE = 1700000000
 
 # ---- what a binary carries ----
 
-def elf_sections(data):
-    """The section names of a 64-bit little-endian ELF file."""
-    if data[:6] != b"\x7fELF\x02\x01":
-        raise ValueError("not a 64-bit little-endian ELF file")
-    shoff = struct.unpack_from("<Q", data, 0x28)[0]
-    shentsize, shnum, shstrndx = struct.unpack_from("<HHH", data, 0x3A)
-    names_at = struct.unpack_from("<Q", data, shoff + shstrndx * shentsize + 0x18)[0]
-    names = []
-    for i in range(shnum):
-        name = struct.unpack_from("<I", data, shoff + i * shentsize)[0]
-        end = data.index(b"\0", names_at + name)
-        names.append(data[names_at + name:end].decode())
-    return names
+def pe_objdump():
+    """The objdump that reads Windows programs: mingw-w64's, which the Windows build has."""
+    return shutil.which("x86_64-w64-mingw32-objdump") or "objdump"
 
 
-def pe_sections(data):
-    """The section names of a PE file, long names resolved, and its link time."""
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    if data[pe:pe + 4] != b"PE\0\0":
-        raise ValueError("not a PE file")
-    coff = pe + 4
-    count, link_time, symbols_at, symbols = struct.unpack_from("<HIII", data, coff + 2)
-    optional_size = struct.unpack_from("<H", data, coff + 16)[0]
-    table = coff + 20 + optional_size
-    strings_at = symbols_at + symbols * 18
-    names = []
-    for i in range(count):
-        name = data[table + 40 * i:table + 40 * i + 8].rstrip(b"\0").decode()
-        if name.startswith("/") and symbols_at:
-            start = strings_at + int(name[1:])
-            name = data[start:data.index(b"\0", start)].decode()
-        names.append(name)
-    return names, link_time
+def is_windows_program(path):
+    with open(path, "rb") as f:
+        return f.read(2) == b"MZ"
+
+
+def section_names(path):
+    """The section names of a program, as binutils read them."""
+    if is_windows_program(path):
+        listing = subprocess.run([pe_objdump(), "-h", path], capture_output=True, text=True,
+                                 check=True).stdout
+        return re.findall(r"^\s*\d+\s+(\S+)\s+[0-9a-f]{8}\s", listing, re.MULTILINE)
+    listing = subprocess.run(["readelf", "--section-headers", "--wide", path],
+                             capture_output=True, text=True, check=True).stdout
+    return [name for index, name in
+            re.findall(r"^\s*\[\s*(\d+)\]\s+(\S+)", listing, re.MULTILINE) if index != "0"]
+
+
+def pe_link_time(path):
+    """The link time that a Windows program's header records, in seconds since 1970."""
+    header = subprocess.run([pe_objdump(), "-p", path], capture_output=True, text=True,
+                            check=True, env=dict(os.environ, TZ="UTC")).stdout
+    shown = " ".join(re.search(r"^Time/Date\s+(.+)$", header, re.MULTILINE)[1].split())
+    return calendar.timegm(time.strptime(shown, "%a %b %d %H:%M:%S %Y"))
 
 
 def debug_sections(path):
     """The sections of a program that a stripped program would not carry."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:2] == b"MZ":
-        names, _ = pe_sections(data)
-        return [n for n in names if n.startswith((".debug", "/"))]
-    return [n for n in elf_sections(data) if n.startswith(".debug") or n == ".symtab"]
+    return [n for n in section_names(path) if n.startswith(".debug") or n == ".symtab"]
 
 
 def stripped_problems(path, what):
@@ -296,8 +287,7 @@ def check_zip(source_dir, version, launcher):
         print(f"guessing_game.exe in the zip: {size} bytes")
         if size > MAX_EXE_SIZE:
             problems.append(f"guessing_game.exe is {size} bytes, more than {MAX_EXE_SIZE}")
-        with open(program, "rb") as f:
-            _, link_time = pe_sections(f.read())
+        link_time = pe_link_time(program)
         # Stripping stamps the header with the source date; the linker stamps nothing.
         if link_time not in (0, SOURCE_DATE):
             problems.append(f"guessing_game.exe records the time {link_time}, which is neither "
@@ -334,15 +324,11 @@ def build(source, preset, *options, target=None, **environment):
                           capture_output=True, text=True, env=environment)
 
 
-def ar_members(data):
-    """The members of a Debian package, an ar archive."""
-    members, at = {}, 8
-    while at < len(data):
-        name = data[at:at + 16].decode().strip().rstrip("/")
-        size = int(data[at + 48:at + 58].decode())
-        members[name] = data[at + 60:at + 60 + size]
-        at += 60 + size + (size & 1)
-    return members
+def deb_members(path):
+    """A Debian package's control and data archives, as dpkg-deb takes them apart."""
+    return {part: subprocess.run(["dpkg-deb", f"--{part}-tarfile", path], capture_output=True,
+                                 check=True).stdout
+            for part in ("ctrl", "fsys")}
 
 
 def zip_entries(path):
@@ -363,15 +349,11 @@ def differences(first, second, name):
     if name.endswith(".zip"):
         left, right = zip_entries(first), zip_entries(second)
     else:
-        left, right = ar_members(one), ar_members(other)
-        for member in set(left) & set(right):
-            if ".tar" in member:
-                try:
-                    a, b = tar_entries(left[member]), tar_entries(right[member])
-                except tarfile.TarError:
-                    continue
-                found += [f"{member}: {entry}" for entry in sorted(set(a) | set(b))
-                          if a.get(entry) != b.get(entry)]
+        left, right = deb_members(first), deb_members(second)
+        for member in left:
+            a, b = tar_entries(left[member]), tar_entries(right[member])
+            found += [f"{member}: {entry}" for entry in sorted(set(a) | set(b))
+                      if a.get(entry) != b.get(entry)]
     found += [entry for entry in sorted(set(left) | set(right))
               if left.get(entry) != right.get(entry)]
     return found or ["the archives' own headers"]
@@ -436,23 +418,32 @@ def check_play_build(source_dir):
     return problems
 
 
-CHECKS = {
-    "install": check_install,
-    "deb": check_deb,
-    "zip": check_zip,
-    "reproducible": check_reproducible,
-    "play": check_play_build,
-}
-
-
 def main():
-    check = CHECKS.get(sys.argv[1]) if len(sys.argv) > 1 else None
-    parameters = inspect.signature(check).parameters.values() if check else []
-    required = [p for p in parameters if p.default is inspect.Parameter.empty]
-    if check is None or not len(required) <= len(sys.argv) - 2 <= len(parameters):
-        sys.exit(__doc__)
-    name = sys.argv[1]
-    problems = check(*sys.argv[2:])
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    checks = parser.add_subparsers(dest="check", required=True)
+    install = checks.add_parser("install")
+    install.add_argument("cmake")
+    install.add_argument("build_dir")
+    install.add_argument("version")
+    install.add_argument("launcher", nargs="?", default="")
+    deb = checks.add_parser("deb")
+    deb.add_argument("source_dir")
+    deb.add_argument("version")
+    zip_check = checks.add_parser("zip")
+    zip_check.add_argument("source_dir")
+    zip_check.add_argument("version")
+    zip_check.add_argument("launcher")
+    reproducible = checks.add_parser("reproducible")
+    reproducible.add_argument("source_dir")
+    reproducible.add_argument("preset")
+    reproducible.add_argument("package_name")
+    play = checks.add_parser("play")
+    play.add_argument("source_dir")
+    arguments = vars(parser.parse_args())
+    name = arguments.pop("check")
+    check = {"install": check_install, "deb": check_deb, "zip": check_zip,
+             "reproducible": check_reproducible, "play": check_play_build}[name]
+    problems = check(**arguments)
     for problem in problems:
         print(f"FAIL {name}: {problem}")
     print(f"{0 if problems else 1} passed, {1 if problems else 0} failed")
