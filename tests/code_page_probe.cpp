@@ -1,10 +1,12 @@
 // Sets known code pages on its console, runs one scripted game as a child on the same
-// console, and prints the code pages it finds once the game has ended.
-// usage: code_page_probe COMMAND [REPLIES [hold]]
+// console, and writes the code pages it finds once the game has ended to a report file.
+// usage: code_page_probe REPORT COMMAND [REPLIES [hold]]
+// REPORT: the file the findings go to, one line "input N output N status N";
 // COMMAND: the game's command line, quoted as Windows wants; REPLIES: its whole input on one
 // line, through a pipe. Without REPLIES the game reads the console, where they are typed.
 // With hold, the replies are not followed by the end of the input: once the game has taken
-// them all, the probe says so and waits for the game to be ended some other way (Ctrl-C).
+// them all, the probe writes "taken" to the report and waits for the game to be ended some
+// other way (Ctrl-C).
 
 #include <cstdio>
 #include <string>
@@ -22,25 +24,36 @@ BOOL WINAPI outlive_console_event(DWORD)
     return TRUE;
 }
 
-int report_on(const PROCESS_INFORMATION& game)
+bool write_report(const char* path, const std::string& line)
+{
+    std::FILE* const report = std::fopen(path, "w");
+    if (report == nullptr)
+        return false;
+    const bool written = std::fputs((line + "\n").c_str(), report) >= 0;
+    return std::fclose(report) == 0 && written;
+}
+
+int report_on(const PROCESS_INFORMATION& game, const char* path)
 {
     WaitForSingleObject(game.hProcess, INFINITE);
     DWORD status = 0;
     GetExitCodeProcess(game.hProcess, &status);
-    std::printf("\ncode pages after the game: input %u, output %u; game status %lu\n",
-                GetConsoleCP(), GetConsoleOutputCP(), status);
-    return 0;
+    const std::string found = "input " + std::to_string(GetConsoleCP()) + " output " +
+                              std::to_string(GetConsoleOutputCP()) + " status " +
+                              std::to_string(status);
+    return write_report(path, found) ? 0 : 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool hold = argc == 4 && std::string(argv[3]) == "hold";
-    if (argc != 2 && argc != 3 && !hold) {
-        std::fprintf(stderr, "usage: code_page_probe COMMAND [REPLIES [hold]]\n");
+    const bool hold = argc == 5 && std::string(argv[4]) == "hold";
+    if (argc != 3 && argc != 4 && !hold) {
+        std::fprintf(stderr, "usage: code_page_probe REPORT COMMAND [REPLIES [hold]]\n");
         return 2;
     }
+    const char* const report = argv[1];
     SetConsoleCtrlHandler(outlive_console_event, TRUE);
     if (!SetConsoleCP(probe_code_page) || !SetConsoleOutputCP(probe_code_page)) {
         std::fprintf(stderr, "code_page_probe: no console to set the code pages of.\n");
@@ -48,7 +61,7 @@ int main(int argc, char** argv)
     }
 
     // Without replies, the game inherits the console as its input.
-    const bool console_input = argc == 2;
+    const bool console_input = argc == 3;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     HANDLE replies_read = nullptr;
@@ -65,28 +78,28 @@ int main(int argc, char** argv)
         startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
         startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     }
-    std::string command = argv[1];
+    std::string command = argv[2];
     PROCESS_INFORMATION game = {};
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &game)) {
-        std::fprintf(stderr, "code_page_probe: cannot start %s.\n", argv[1]);
+        std::fprintf(stderr, "code_page_probe: cannot start %s.\n", argv[2]);
         return 2;
     }
     if (console_input)
-        return report_on(game);
+        return report_on(game, report);
 
-    const std::string replies = std::string(argv[2]) + "\n";
+    const std::string replies = std::string(argv[3]) + "\n";
     DWORD written = 0;
     WriteFile(replies_write, replies.data(), static_cast<DWORD>(replies.size()), &written, nullptr);
     if (hold) {
         DWORD unread = 1;
         while (PeekNamedPipe(replies_read, nullptr, 0, nullptr, &unread, nullptr) && unread > 0)
             Sleep(10);
-        std::printf("\nthe game has taken the replies\n");
-        std::fflush(stdout);
+        if (!write_report(report, "taken"))
+            return 2;
     } else {
         CloseHandle(replies_write);
     }
     CloseHandle(replies_read);
-    return report_on(game);
+    return report_on(game, report);
 }

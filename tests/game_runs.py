@@ -1,0 +1,323 @@
+"""What the end-to-end suites share: the game's texts as the tests expect them, the options
+every suite takes, a runner that can repeat a suite on a busy machine, and a game on a
+pseudo-terminal of its own.
+
+Each suite is a file that runs as
+    SUITE.py [--launcher CMD] [--windows] [--repeat K] [--busy] [suite options] PROGRAM
+--launcher runs the programs through another command (Wine or qemu for a cross build);
+--windows compares Windows output, with carriage returns before line ends dropped; --repeat
+runs the suite K times and --busy keeps every processor busy meanwhile, to show that the rows
+which wait on a terminal give the same result on a loaded machine.
+"""
+
+import argparse
+import collections
+import fcntl
+import os
+import resource
+import select
+import shlex
+import signal
+import struct
+import subprocess
+import sys
+import termios
+import time
+import unittest
+
+# The tests' own copy of the game's texts, so that a changed text shows as a failure.
+BOUND = "Enter the number N(no more 32767): \n"
+BOUND_REJECTED = "N must be a whole number from 0 to 32767.\n"
+REPLY_REJECTED = "Please type 1 for yes or 0 for no.\n"
+NO_FIT = "No whole number up to 2147483647 fits these answers.\n"
+INPUT_ENDED = "Input ended before the game was over.\n"
+OUTPUT_FAILED = "Output could not be written.\n"
+PAUSE = "Press any key to continue . . .\n"
+
+
+def prime_question(q):
+    return f"Dellitsya li zdumnnoe chislo na {q}.Esli delitsya naghmite 1, Esli ne delitsya naghmite 0\n"
+
+
+def power_question(p):
+    return f"Dellitsya li zdumnnoe chislo na 1 {p}Esli delitsya naghmite 1, Esli ne delitsya naghmite 0\n"
+
+
+def questions(primes=(), powers=()):
+    return "".join(map(prime_question, primes)) + "".join(map(power_question, powers))
+
+
+def report(x):
+    return f"Zadumannoe chislo: {x}\n"
+
+
+# A game that ends in the pause: its last reply is followed by replies and an Enter typed
+# ahead of the pause, which must not end it. The transcript it shows.
+PAUSE_GAME = b"3\n1\n0\n0\n1 0\n\n"
+PAUSE_TRANSCRIPT = BOUND + questions([2, 3], [4]) + report(2) + PAUSE
+
+GAME_TIME_LIMIT = 60  # seconds for one game, from its start to its end; past it, it has hung
+
+# What the suites were started with: the game's command (its launcher first), and the rest of
+# the options.
+options = argparse.Namespace()
+
+
+def normalise(text):
+    """Output as the tests compare it: a Windows build's line ends made plain."""
+    return text.replace("\r\n", "\n") if options.windows else text
+
+
+def as_shown(text):
+    """Text as a terminal shows it, line ends made carriage return and line feed."""
+    return text.replace("\n", "\r\n").encode()
+
+
+class RowCounts(unittest.TextTestResult):
+    """Counts each row, a test or one case of a table, passed and failed over the repeats."""
+
+    counts = collections.defaultdict(lambda: [0, 0])
+    tables = set()
+
+    def addSuccess(self, test):
+        super().addSuccess(test)
+        # A table's rows are counted one by one.
+        if test.id() not in self.tables:
+            self.counts[test.id()][0] += 1
+
+    def addFailure(self, test, err):
+        super().addFailure(test, err)
+        self.counts[test.id()][1] += 1
+
+    def addError(self, test, err):
+        super().addError(test, err)
+        self.counts[test.id()][1] += 1
+
+    def addSubTest(self, test, subtest, err):
+        super().addSubTest(test, subtest, err)
+        self.tables.add(test.id())
+        self.counts[str(subtest)][0 if err is None else 1] += 1
+
+
+def main(description, suite_options=()):
+    """Parses the options, then runs the calling module's tests as many times as asked."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--launcher", default="",
+                        help="the command that runs the program (wine, qemu)")
+    parser.add_argument("--windows", action="store_true", help="the program is a Windows one")
+    parser.add_argument("--repeat", type=int, default=1, help="run the suite this many times")
+    parser.add_argument("--busy", action="store_true",
+                        help="keep every processor busy meanwhile, as on a loaded machine")
+    for name, settings in suite_options:
+        parser.add_argument(name, **settings)
+    parser.add_argument("program")
+    parser.parse_args(namespace=options)
+    options.command = shlex.split(options.launcher) + [options.program]
+
+    tests = unittest.TestSuite()
+    for _ in range(options.repeat):
+        tests.addTests(unittest.defaultTestLoader.loadTestsFromModule(sys.modules["__main__"]))
+    busy = [subprocess.Popen([sys.executable, "-c", "while True: pass"])
+            for _ in range(os.cpu_count() if options.busy else 0)]
+    try:
+        result = unittest.TextTestRunner(resultclass=RowCounts, verbosity=2).run(tests)
+    finally:
+        for loop in busy:
+            loop.kill()
+            loop.wait()
+    failed = {row: counts for row, counts in RowCounts.counts.items() if counts[1]}
+    for row, (_, failures) in failed.items():
+        print(f"failed {failures} of {options.repeat} runs: {row}")
+    passes = sum(p for p, _ in RowCounts.counts.values())
+    print(f"{passes} passed, {sum(f for _, f in RowCounts.counts.values())} failed")
+    return 0 if result.wasSuccessful() and result.testsRun else 1
+
+
+# ---- a game on a terminal ----
+
+# The number of the read system call, which /proc/PID/syscall shows a process sleeping in. A
+# program under qemu-user makes the host's system calls.
+READ_SYSCALL = {"x86_64": 0, "aarch64": 63, "riscv64": 63}.get(os.uname().machine)
+
+
+def blocked_reading_terminal(pid):
+    """True once the process sleeps in read(0, ...), which is how the game waits for input."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            fields = f.read().split()
+    except OSError:
+        return False
+    if len(fields) < 2 or not fields[0].isdigit():
+        return False
+    if READ_SYSCALL is None:
+        # Elsewhere, any system call at all on standard input.
+        return int(fields[1], 16) == 0
+    return int(fields[0]) == READ_SYSCALL and int(fields[1], 16) == 0
+
+
+def reads_done(pid):
+    """How many read system calls the process has made so far."""
+    with open(f"/proc/{pid}/io") as f:
+        return int(next(line for line in f if line.startswith("syscr:")).split()[1])
+
+
+def process_state(pid):
+    """The state letter that /proc/PID/stat gives: T for a stopped process."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rpartition(")")[2].split()[0]
+    except OSError:
+        return None
+
+
+class TerminalGame:
+    """A program started on a new pseudo-terminal, which it leads as its own session: read
+    until a text shows, typed to, waited for. The whole game has one time limit,
+    GAME_TIME_LIMIT, from its start. As a context manager it ends the program and closes the
+    terminal on the way out, whatever happened; it judges nothing.
+
+    cc changes some of the terminal's control characters first (as stty min 0 would);
+    stdout=subprocess.PIPE sends the output to a pipe; nonblocking leaves the terminal in
+    O_NONBLOCK, as a careless earlier program might; typed_ahead is typed before the start."""
+
+    def __init__(self, command, cc=None, stdout=None, before_exec=None, nonblocking=False,
+                 typed_ahead=b"", env=None):
+        self.master, self.slave = os.openpty()
+        if cc:
+            settings = termios.tcgetattr(self.slave)
+            for name, value in cc.items():
+                settings[6][getattr(termios, name)] = value
+            termios.tcsetattr(self.slave, termios.TCSANOW, settings)
+        if nonblocking:
+            os.set_blocking(self.slave, False)
+        os.write(self.master, typed_ahead)
+        self.found = termios.tcgetattr(self.slave)
+
+        def take_terminal():
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            # A signal's default death may dump core; the tests want the death, not the file.
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+            if before_exec:
+                before_exec()
+
+        self.process = subprocess.Popen(
+            command, stdin=self.slave, stdout=self.slave if stdout is None else stdout,
+            stderr=self.slave, start_new_session=True, preexec_fn=take_terminal, env=env)
+        self.pid = self.process.pid
+        self.output = self.master if stdout is None else self.process.stdout.fileno()
+        self.deadline = time.monotonic() + GAME_TIME_LIMIT
+        # What the output gave and no expect has taken yet; all it gave; and, when the output
+        # is a pipe, what the terminal itself showed.
+        self.shown = b""
+        self.transcript = b""
+        self.terminal = b""
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        if self.process.stdout:
+            self.process.stdout.close()
+        os.close(self.master)
+        os.close(self.slave)
+
+    def read(self, wanted=None, fd=None, within=None):
+        """Reads what the output (or the terminal, fd) gives until wanted is among shown, it
+        closes, within seconds pass or the game's time runs out."""
+        fd = self.output if fd is None else fd
+        stop = self.deadline if within is None else min(self.deadline, time.monotonic() + within)
+        while wanted is None or wanted not in self.shown:
+            left = stop - time.monotonic()
+            if left <= 0 or not select.select([fd], [], [], left)[0]:
+                break
+            try:
+                chunk = os.read(fd, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            if fd == self.output:
+                self.shown += chunk
+                self.transcript += chunk
+            else:
+                self.terminal += chunk
+
+    def expect(self, *texts, fd=None):
+        """Reads past each of texts in turn; false if one never shows. What was read up to
+        the last of them is taken off shown."""
+        for text in texts:
+            self.read(text, fd)
+            if text not in self.shown:
+                return False
+            self.shown = self.shown.partition(text)[2]
+        return True
+
+    def send(self, data):
+        os.write(self.master, data)
+
+    def settings(self):
+        return termios.tcgetattr(self.slave)
+
+    def wait_until(self, condition, within=None):
+        """Polls condition until it holds; false if the time runs out first."""
+        stop = self.deadline if within is None else min(self.deadline, time.monotonic() + within)
+        while not condition():
+            if time.monotonic() > stop:
+                return False
+            time.sleep(0.005)
+        return True
+
+    def pausing(self, pid=None):
+        """True while the game waits in front, as a pause, for one key: canonical mode, echo
+        and signal characters off, and the game sleeping in its read. A game stopped in its
+        read only looks so."""
+        pid = self.pid if pid is None else pid
+        lflag = self.settings()[3]
+        return (not lflag & (termios.ICANON | termios.ECHO | termios.ISIG)
+                and os.tcgetpgrp(self.master) == pid and process_state(pid) not in ("T", "Z", None)
+                and blocked_reading_terminal(pid))
+
+    def wait_for_pause(self):
+        """Reads up to the pause prompt, then waits until the game is a pause waiting for a
+        key. False if either never comes."""
+        return self.expect(PAUSE.rstrip("\n").encode()) and self.wait_until(self.pausing)
+
+    def type_on_wine_console(self, text):
+        """Types text once Wine's console takes keys: when it has put the terminal in raw mode,
+        to read the bound. Enter is then a carriage return."""
+        self.read(b"Enter the number N")
+        self.wait_until(lambda: not self.settings()[3] & termios.ICANON)
+        self.send(text)
+
+    def end(self):
+        """Waits for the program to end, reading its output (and the terminal) meanwhile and
+        to the end; its status, or None if it had to be killed."""
+        piped = self.output != self.master
+        while self.process.poll() is None and time.monotonic() < self.deadline:
+            self.read(within=0.05)
+            if piped:
+                self.read(fd=self.master, within=0.01)
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+            return None
+        self.read(within=0.2)
+        if piped:
+            self.read(fd=self.master, within=0.2)
+        return self.process.returncode
+
+    def unread_count(self):
+        return struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0" * 4))[0]
+
+    def unread(self):
+        """What waits to be read on the terminal, left for the next program; in canonical
+        mode, up to its last line end."""
+        count = self.unread_count()
+        unread = b""
+        while len(unread) < count:
+            # A read in canonical mode takes one line.
+            unread += os.read(self.slave, count - len(unread))
+        return unread

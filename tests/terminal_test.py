@@ -1,0 +1,333 @@
+#!/usr/bin/env python3
+"""The built game on a pseudo-terminal: the closing pause waits for one key, takes that key
+and no more, survives job control, and leaves the terminal as it found it. A Windows build
+is played on Wine's console instead, where the pause is the command interpreter's own.
+
+usage: terminal_test.py [--launcher CMD] [--windows] [--repeat K] [--busy] PROGRAM
+"""
+
+import os
+import shlex
+import signal
+import subprocess
+import sys
+import termios
+import time
+import unittest
+
+from game_runs import (BOUND, INPUT_ENDED, PAUSE, PAUSE_GAME, PAUSE_TRANSCRIPT, TerminalGame,
+                       as_shown, blocked_reading_terminal, main, options, power_question,
+                       prime_question, reads_done)
+
+
+def ignore_sigint():
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
+
+
+# What ends the pause: bytes typed, seconds waited, a signal sent by another process, or
+# STILL_PAUSING, a check that the game still waits for a key.
+STILL_PAUSING = "still pausing"
+HELD_ARROW = b"\x1b[A" * 10
+PASTE = b"a pasted line\n" * 20
+
+# How the game is started, and how the pause is ended; every start is tried with every ending.
+PAUSE_STARTS = [
+    ("output on the terminal", {}),
+    ("output to a pipe", {"stdout": subprocess.PIPE}),
+]
+# name, what ends the pause, expected status
+PAUSE_ENDINGS = [
+    ("a letter ends the pause", [b"x"], 0),
+    ("an arrow key is one key press", [b"\x1b[A"], 0),
+    ("a letter of two bytes is one key press", [b"\xd0\xb4"], 0),
+    ("an interrupt sent from outside ends the program", [signal.SIGINT], -signal.SIGINT),
+    ("a quit signal ends the program", [signal.SIGQUIT], -signal.SIGQUIT),
+    ("terminate signal ends the program", [signal.SIGTERM], -signal.SIGTERM),
+    ("hang-up signal ends the program", [signal.SIGHUP], -signal.SIGHUP),
+]
+
+# name, how the game is started, how the pause is ended, expected status, what is left unread
+PAUSE_CASES = [
+    (f"{ending}, {start}", start_options, steps, status, b"")
+    for ending, steps, status in PAUSE_ENDINGS for start, start_options in PAUSE_STARTS
+] + [
+    ("with no key the pause still waits after a second", {}, [1.0, STILL_PAUSING, b"x"], 0, b""),
+    ("an arrow key split over two writes is one key press", {}, [b"\x1b", 0.04, b"[A"], 0, b""),
+    ("a held key's repeats are left for the next program", {}, [b"xxxx"], 0, b"xxx"),
+    ("a held arrow key leaves all but the first", {}, [HELD_ARROW], 0, HELD_ARROW[3:]),
+    ("a long paste leaves all but its first key", {}, [PASTE], 0, PASTE[1:]),
+    ("ctrl-c is a key press", {}, [b"\x03"], 0, b""),
+    ("ctrl-backslash is a key press", {}, [b"\x1c"], 0, b""),
+    ("ctrl-z is a key press, not a stop", {}, [b"\x1a"], 0, b""),
+    ("ctrl-d is a key press", {}, [b"\x04"], 0, b""),
+    ("ctrl-s is a key press, not a stop of the output", {}, [b"\x13"], 0, b""),
+    ("stty min 0 still waits for a key", {"cc": {"VMIN": 0}}, [b"x"], 0, b""),
+    ("stty min 0 time 5 still waits for a key", {"cc": {"VMIN": 0, "VTIME": 5}}, [b"x"], 0,
+     b""),
+    ("an interrupt ignored from the start stays ignored", {"before_exec": ignore_sigint},
+     [signal.SIGINT, 0.1, STILL_PAUSING, b"x"], 0, b""),
+    # The game leads its own session here, as under xterm -e: no shell could take the terminal
+    # back, and the kernel drops the stop.
+    ("a stop where no shell can take the terminal back leaves the pause waiting", {},
+     [signal.SIGTSTP, 0.1, STILL_PAUSING, b"x"], 0, b""),
+]
+
+# The first bytes of a key that could go on, then a letter typed once the gap allowed within
+# one key (a tenth of a second) has passed: the pause takes those bytes alone as the key, and
+# the letter is left for the next program.
+CUT_SHORT_KEYS = [
+    ("escape alone ends the pause", b"\x1b"),
+    ("alt-[ alone ends the pause", b"\x1b["),
+    ("a control sequence cut short ends the pause", b"\x1b[1"),
+]
+GAP_PASSED = 0.15
+
+# A key that never completes: ESC [ and then a digit every ENDLESS_KEY_GAP seconds, just
+# inside the pause's wait for the next byte of a key, for three seconds. The pause gives the key
+# up within half a second of its first byte, so it takes ESC [ and at most the digits that
+# come in that half second.
+ENDLESS_KEY_GAP = 0.09
+ENDLESS_KEY_MOST_TAKEN = 2 + int(0.5 / ENDLESS_KEY_GAP)
+
+# Job-control shells on the terminal. dash leaves the terminal's settings as a stopped job
+# left them, so it shows what the game put back; bash puts back its own when a job stops, and
+# its own again at fg.
+SHELLS = [
+    ["dash", "-i"],
+    ["bash", "--norc", "--noprofile", "--noediting", "-i"],
+]
+SHELL_PROMPT = b"shell> "
+# A step: the game has stopped and the shell has the terminal again, as the game found it.
+SHELL_IS_BACK = "shell is back"
+
+# Under a job-control shell: name, what is done once the game waits at its pause (a signal
+# sent to the game, SHELL_IS_BACK, a line typed to the shell or a key to the game, or
+# STILL_PAUSING), and the status the shell gives the game.
+SHELL_CASES = [
+    ("stopped at the pause, fg takes the pause up again and one key ends it",
+     [signal.SIGTSTP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"x"], 0),
+    ("stopped at the pause, bg ends the pause with the game's status",
+     [signal.SIGTSTP, SHELL_IS_BACK, b'bg; wait %1; echo "status $?"\n'], 0),
+    ("a quit signal at the pause ends the program", [signal.SIGQUIT], 128 + signal.SIGQUIT),
+    # SIGSTOP cannot be caught: nothing can be put back before it, but fg still takes the
+    # pause up again.
+    ("stopped by SIGSTOP at the pause, fg takes the pause up again",
+     [signal.SIGSTOP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"x"], 0),
+]
+
+
+def ignore_job_control():
+    signal.signal(signal.SIGTTIN, signal.SIG_IGN)
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+
+
+class Pause(unittest.TestCase):
+    def setUp(self):
+        if options.windows:
+            self.skipTest("the POSIX pause; a Windows build pauses in its command interpreter")
+
+    def assert_left_as_found(self, game, left=b""):
+        """The terminal's settings as the game found them, and left unread for the next
+        program exactly what the test expects."""
+        self.assertEqual(game.settings(), game.found, "the terminal settings were not put back")
+        self.assertEqual(game.unread(), left, "unread on the terminal")
+
+    def assert_ended_without_a_key(self, game):
+        """A pause that cannot wait ends with status 0 at the pause prompt's line end."""
+        self.assertEqual(game.end(), 0)
+        self.assertTrue(game.shown.endswith(as_shown(PAUSE)), game.shown)
+
+    def test_pause_endings(self):
+        for name, start, steps, status, left in PAUSE_CASES:
+            with self.subTest(name), TerminalGame(options.command, **start) as game:
+                game.send(PAUSE_GAME)
+                self.assertTrue(game.wait_for_pause(), game.shown)
+                piped = game.output != game.master
+                if piped:
+                    # The replies' echo, shown on the terminal before the pause turned echo off.
+                    game.read(fd=game.master, within=0.1)
+                game.shown = game.terminal = b""
+                for step in steps:
+                    if isinstance(step, bytes):
+                        game.send(step)
+                    elif isinstance(step, float):
+                        time.sleep(step)
+                    elif step == STILL_PAUSING:
+                        self.assertTrue(game.pausing(), "the pause no longer waits for a key")
+                    else:
+                        os.kill(game.pid, step)
+                self.assertEqual(game.end(), status)
+                if piped:
+                    # A signal ends the program before the prompt's line end.
+                    expected = PAUSE_TRANSCRIPT if status == 0 else PAUSE_TRANSCRIPT.rstrip("\n")
+                    self.assertEqual(game.transcript.decode(errors="replace"), expected)
+                    if status == 0:
+                        self.assertEqual(game.terminal, b"", "after the key the terminal showed")
+                elif status == 0:
+                    self.assertEqual(game.shown, b"\r\n", "after the key the terminal showed")
+                self.assert_left_as_found(game, left)
+
+    def test_keys_cut_short_after_the_gap(self):
+        for name, first_bytes in CUT_SHORT_KEYS:
+            with self.subTest(name), TerminalGame(options.command) as game:
+                game.send(PAUSE_GAME)
+                self.assertTrue(game.wait_for_pause(), game.shown)
+                reads_before = reads_done(game.pid)
+                game.send(first_bytes)
+                # The gap counts from the pause's read of the next byte: once it has read each
+                # byte sent and sleeps in that read.
+                game.wait_until(lambda: game.process.poll() is not None or (
+                    reads_done(game.pid) >= reads_before + len(first_bytes) and
+                    blocked_reading_terminal(game.pid)))
+                time.sleep(GAP_PASSED)
+                game.send(b"y")
+                self.assertEqual(game.end(), 0)
+                # Back in canonical mode, the letter is readable once a line end follows it.
+                game.send(b"\n")
+                game.wait_until(lambda: game.unread_count() > 0)
+                self.assert_left_as_found(game, b"y\n")
+
+    def test_a_key_that_never_completes_is_given_up(self):
+        """The pause gives such a key up in time, and leaves all but the few bytes it took."""
+        with TerminalGame(options.command) as game:
+            game.send(PAUSE_GAME)
+            self.assertTrue(game.wait_for_pause(), game.shown)
+            sent = b"\x1b["
+            game.send(sent)
+            stop = time.monotonic() + 3
+            while time.monotonic() < stop:
+                time.sleep(ENDLESS_KEY_GAP)
+                game.send(b"1")
+                sent += b"1"
+            self.assertIsNotNone(game.process.poll(),
+                                 "the pause still waited for the rest of the key after 3 s")
+            self.assertEqual(game.end(), 0)
+            # Once the game has ended the terminal is in canonical mode again: a line end makes
+            # what was typed since readable. The terminal takes typed bytes in on its own time.
+            game.send(b"\n")
+            sent += b"\n"
+            game.wait_until(lambda: game.unread_count() > 0)
+            unread = game.unread()
+            self.assertTrue(sent.endswith(unread), unread)
+            self.assertIn(len(sent) - len(unread), range(2, ENDLESS_KEY_MOST_TAKEN + 1),
+                          f"the pause took that many of {len(sent)} bytes, leaving {unread!r}")
+            self.assert_left_as_found(game)
+
+    def test_a_non_blocking_terminal_ends_the_pause_at_once(self):
+        """A terminal left in O_NONBLOCK, with the whole game typed ahead: the pause cannot
+        wait, and must end at once with the game's status rather than spin."""
+        with TerminalGame(options.command, nonblocking=True, typed_ahead=PAUSE_GAME) as game:
+            self.assert_ended_without_a_key(game)
+            self.assert_left_as_found(game)
+
+    def test_in_the_background_the_pause_ends_at_once_and_leaves_the_terminal_alone(self):
+        """A game moved to the background while it waits for its last reply, with SIGTTIN and
+        SIGTTOU ignored, as a shell's bg leaves a job that ignores them: once given the reply it
+        ends at once with its status, without touching the terminal that the job in front now
+        uses, nor the replies typed ahead for it."""
+        control_read, control_write = os.pipe()
+        self.addCleanup(os.close, control_write)
+
+        def hold_the_foreground_on_word():
+            ignore_job_control()
+            if os.fork() == 0:
+                # The job in front, in a group of its own: it takes the terminal when told to,
+                # and ends when the test closes the pipe.
+                os.closerange(3, control_read)
+                os.closerange(control_read + 1, os.sysconf("SC_OPEN_MAX"))
+                os.setpgid(0, 0)
+                os.read(control_read, 1)
+                os.tcsetpgrp(0, os.getpgrp())
+                os.read(control_read, 1)
+                os._exit(0)
+
+        with TerminalGame(options.command, before_exec=hold_the_foreground_on_word) as game:
+            os.close(control_read)
+            game.send(b"3\n1\n0\n")
+            self.assertTrue(game.expect(as_shown(power_question(4))), game.shown)
+            game.wait_until(lambda: blocked_reading_terminal(game.pid))
+            os.write(control_write, b"x")
+            self.assertTrue(game.wait_until(lambda: os.tcgetpgrp(game.master) != game.pid),
+                            "the game never went to the background")
+            game.send(b"0\n1 0\n\n")
+            self.assert_ended_without_a_key(game)
+            self.assert_left_as_found(game, b"1 0\n\n")
+
+    def test_job_control_at_the_pause(self):
+        for shell_command in SHELLS:
+            for name, steps, status in SHELL_CASES:
+                with self.subTest(f"{shell_command[0]}: {name}"):
+                    self.play_under_shell(shell_command, steps, status)
+
+    def play_under_shell(self, shell_command, steps, status):
+        environment = dict(os.environ, PS1=SHELL_PROMPT.decode(), HISTFILE="/dev/null")
+        with TerminalGame(shell_command, env=environment) as shell:
+            self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
+            found = shell.settings()
+            shell.send(shlex.join(options.command).encode() + b"\n")
+            self.assertTrue(shell.expect(BOUND.rstrip("\n").encode()), shell.shown)
+            game = os.tcgetpgrp(shell.master)
+            self.assertNotEqual(game, shell.pid, "the game is not the job in front")
+            shell.send(b"1\n")
+            self.assertTrue(shell.expect(PAUSE.rstrip("\n").encode()), shell.shown)
+            self.assertTrue(shell.wait_until(lambda: shell.pausing(game)), "no pause")
+            for step in steps:
+                if isinstance(step, int):
+                    os.kill(game, step)
+                elif step == STILL_PAUSING:
+                    self.assertTrue(shell.wait_until(lambda: shell.pausing(game)),
+                                    "continued, the game does not wait for one key")
+                elif step == SHELL_IS_BACK:
+                    self.assertTrue(shell.expect(b"Stopped", SHELL_PROMPT), shell.shown)
+                    if signal.SIGSTOP not in steps:
+                        self.assertEqual(shell.settings(), found,
+                                         "stopped, the game left the terminal's settings changed")
+                else:
+                    shell.send(step)
+            if not isinstance(steps[-1], bytes) or not steps[-1].endswith(b"\n"):
+                # Typed once the game is over and the shell reads again.
+                self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
+                shell.send(b'echo "status $?"\n')
+            self.assertTrue(shell.expect(f"status {status}\r\n".encode(), SHELL_PROMPT),
+                            shell.shown)
+            self.assertEqual(shell.settings(), found, "the terminal settings were not put back")
+            shell.send(b"exit\n")
+            shell.end()
+
+    def test_mid_game(self):
+        """Ctrl-C or the end of input typed while the game waits for a reply: no pause
+        follows."""
+        rows = [("end of input typed on the terminal", None, 1, INPUT_ENDED),
+                ("ctrl-c mid-game ends the program by SIGINT", b"\x03", -signal.SIGINT, "")]
+        for name, typed, status, message in rows:
+            with self.subTest(name), TerminalGame(options.command) as game:
+                game.send(b"12\n1\n")
+                self.assertTrue(game.expect(as_shown(prime_question(3))), game.shown)
+                game.send(typed or game.found[6][termios.VEOF])
+                self.assertEqual(game.end(), status)
+                self.assertIn(as_shown(message), game.shown)
+                self.assertNotIn(b"Press", game.shown)
+                self.assert_left_as_found(game)
+
+
+class WindowsPause(unittest.TestCase):
+    def setUp(self):
+        if not options.windows:
+            self.skipTest("the Windows pause")
+
+    def test_the_pause_on_a_terminal_ends_on_one_key(self):
+        """On Windows the pause is the command interpreter's own, on Wine's console: a game
+        played on a terminal ends in a pause that one key ends, and the terminal is left as
+        found."""
+        with TerminalGame(options.command) as game:
+            game.type_on_wine_console(b"3\r1\r0\r0\r")
+            self.assertTrue(game.expect(b"Zadumannoe chislo: 2", b"Press any key"), game.shown)
+            self.assertIsNone(game.process.poll(), "ended without a key press")
+            game.send(b"x")
+            self.assertEqual(game.end(), 0)
+            self.assertEqual(game.settings(), game.found)
+            self.assertEqual(game.unread(), b"")
+
+
+if __name__ == "__main__":
+    sys.exit(main(__doc__.split("\n\n")[0]))
