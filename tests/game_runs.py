@@ -56,7 +56,7 @@ def report(x):
 PAUSE_GAME = b"3\n1\n0\n0\n1 0\n\n"
 PAUSE_TRANSCRIPT = BOUND + questions([2, 3], [4]) + report(2) + PAUSE
 
-GAME_TIME_LIMIT = 60  # seconds for one game, from its start to its end; past it, it has hung
+GAME_TIME_LIMIT = 20  # seconds for one game, from its start to its end; past it, it has hung
 
 # What the suites were started with: the game's command (its launcher first), and the rest of
 # the options.
