@@ -17,7 +17,7 @@ import unittest
 
 from game_runs import (BOUND, INPUT_ENDED, PAUSE, PAUSE_GAME, PAUSE_TRANSCRIPT, TerminalGame,
                        as_shown, blocked_reading_terminal, main, options, power_question,
-                       prime_question, reads_done)
+                       prime_question, process_state, reads_done)
 
 
 def ignore_sigint():
@@ -293,6 +293,36 @@ class Pause(unittest.TestCase):
             self.assertEqual(shell.settings(), found, "the terminal settings were not put back")
             shell.send(b"exit\n")
             shell.end()
+
+    def test_ctrl_z_mid_game_under_a_shell(self):
+        """Ctrl-Z while the game waits for a reply stops it as any program; fg takes the game
+        up where it was, and it ends in its pause as usual."""
+        environment = dict(os.environ, PS1=SHELL_PROMPT.decode(), HISTFILE="/dev/null")
+        for shell_command in SHELLS:
+            with self.subTest(shell_command[0]), \
+                    TerminalGame(shell_command, env=environment) as shell:
+                self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
+                found = shell.settings()
+                shell.send(shlex.join(options.command).encode() + b"\n3\n")
+                self.assertTrue(shell.expect(as_shown(prime_question(2))), shell.shown)
+                shell.send(b"\x1a")
+                self.assertTrue(shell.expect(b"Stopped", SHELL_PROMPT), shell.shown)
+                shell.send(b"fg\n")
+                self.assertTrue(shell.wait_until(lambda: os.tcgetpgrp(shell.master) != shell.pid))
+                game = os.tcgetpgrp(shell.master)
+                shell.wait_until(lambda: process_state(game) == "S" and
+                                 blocked_reading_terminal(game))
+                shell.send(b"1\n0\n0\n")
+                self.assertTrue(shell.expect(as_shown(power_question(4)),
+                                             PAUSE.rstrip("\n").encode()), shell.shown)
+                self.assertTrue(shell.wait_until(lambda: shell.pausing(game)), "no pause")
+                shell.send(b"x")
+                self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
+                shell.send(b'echo "status $?"\n')
+                self.assertTrue(shell.expect(b"status 0\r\n", SHELL_PROMPT), shell.shown)
+                self.assertEqual(shell.settings(), found)
+                shell.send(b"exit\n")
+                shell.end()
 
     def test_mid_game(self):
         """Ctrl-C or the end of input typed while the game waits for a reply: no pause
