@@ -76,9 +76,9 @@ extern "C" void put_back_and_stop(int)
     errno = saved_errno;
 }
 
-// Continued after any stop, SIGSTOP's too: in front (fg), the pause takes up its settings again. In the
-// background (bg) it leaves the terminal alone, and its next read fails at once, since SIGTTIN
-// is ignored while it waits: the pause ends there with the game's status.
+// Continued after any stop, SIGSTOP's too: in front (fg), the pause takes up its settings
+// again. In the background (bg) it leaves the terminal alone, and its next read fails at once,
+// since SIGTTIN is ignored while it waits: the pause ends there with the game's status.
 extern "C" void take_up_pause(int)
 {
     const int saved_errno = errno;

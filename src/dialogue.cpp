@@ -65,11 +65,9 @@ std::variant<std::int32_t, game_end> find_number(std::istream& in, std::ostream&
 game_end report(const std::variant<std::int32_t, game_end>& found, std::ostream& out)
 {
     if (const auto* number = std::get_if<std::int32_t>(&found))
-        return say(out, texts::report_lead, *number) ? game_end::reported
-                                                     : game_end::output_failed;
+        return say(out, texts::report_lead, *number) ? game_end::reported : game_end::output_failed;
     const game_end end = std::get<game_end>(found);
-    if (end == game_end::no_number_fits &&
-        !say(out, texts::no_number_fits))
+    if (end == game_end::no_number_fits && !say(out, texts::no_number_fits))
         return game_end::output_failed;
     return end;
 }

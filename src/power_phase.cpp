@@ -15,8 +15,8 @@ run_power_phase(std::istream& in, std::ostream& out,
         // 2147483647 divides no 32-bit number, so asking about it would be pointless.
         for (std::optional<std::int32_t> power = checked_multiply(d, d); power;
              power = checked_multiply(*power, d)) {
-            const auto reply = ask_yes_no(in, out, texts::power_question_lead, *power,
-                                          texts::power_question_tail);
+            const auto reply =
+                ask_yes_no(in, out, texts::power_question_lead, *power, texts::power_question_tail);
             if (const auto* end = std::get_if<game_end>(&reply))
                 return *end;
             if (!std::get<bool>(reply))

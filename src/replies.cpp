@@ -75,8 +75,8 @@ std::variant<std::int32_t, game_end> ask_bound(std::istream& in, std::ostream& o
         if (!say(out, texts::bound_prompt))
             return game_end::output_failed;
         std::int32_t bound = 0;
-        const number_read read = first && !skip_byte_order_mark(in) ? number_read::unreadable
-                                                                    : read_number(in, bound);
+        const number_read read =
+            first && !skip_byte_order_mark(in) ? number_read::unreadable : read_number(in, bound);
         if (read == number_read::ended)
             return game_end::input_ended;
         if (read == number_read::number && 0 <= bound && bound <= max_bound)

@@ -169,14 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     BadInput, Game,
     testing::Values(
-        game_case{"byte_order_mark_before_the_bound_is_skipped", "\xef\xbb\xbf" "2\n0\n",
+        game_case{"byte_order_mark_before_the_bound_is_skipped",
+                  "\xef\xbb\xbf"
+                  "2\n0\n",
                   bound_prompt + prime_question(2) + report(1), "", game_end::reported},
-        game_case{"part_of_a_byte_order_mark_is_turned_away", "\xef\xbb" "10\n2\n0\n",
+        game_case{"part_of_a_byte_order_mark_is_turned_away",
+                  "\xef\xbb"
+                  "10\n2\n0\n",
                   bound_prompt + bound_rejected + bound_prompt + prime_question(2) + report(1), "",
                   game_end::reported},
-        game_case{"byte_order_mark_after_the_start_is_no_number", "2\n\xef\xbb\xbf" "1\n0\n",
-                  bound_prompt + prime_question(2) + reply_rejected + prime_question(2) +
-                      report(1),
+        game_case{"byte_order_mark_after_the_start_is_no_number",
+                  "2\n\xef\xbb\xbf"
+                  "1\n0\n",
+                  bound_prompt + prime_question(2) + reply_rejected + prime_question(2) + report(1),
                   "", game_end::reported},
         game_case{"negative_bound_is_asked_again", "-1\n2\n0\n",
                   bound_prompt + bound_rejected + bound_prompt + prime_question(2) + report(1), "",
