@@ -1,6 +1,6 @@
 # Cross build for 64-bit ARM Linux with Debian's cross toolchain (g++-aarch64-linux-gnu); the
-# tests run the programs under qemu-user (qemu-user), which finds the target's libraries in
-# the toolchain's sysroot.
+# tests run the programs under qemu-user, which finds the target's libraries in the
+# toolchain's sysroot.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 

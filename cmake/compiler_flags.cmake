@@ -20,7 +20,7 @@ if(compiler_maps_file_prefixes)
                         -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
 endif()
 
-# The flags a program is linked with, once each: the game, the tests and the benchmarks alike.
+# The flags the game is linked with, in one place.
 function(link_program_flags target)
     if(WIN32)
         # A link time in the executable's header would make every build differ.

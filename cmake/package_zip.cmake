@@ -1,6 +1,7 @@
 # The Windows zip holds the program, how to play it, and the notices of what it carries:
 # the exe is linked statically, so the mingw-w64 runtime and winpthreads are inside it,
 # and their licences ask for their notices to go with every copy.
+
 # Windows line ends: configure_file gives them to the lines of the template alone.
 file(READ LICENSE project_license)
 string(REPLACE "\n" "\r\n" project_license "${project_license}")

@@ -42,10 +42,15 @@ bool in_foreground()
     return tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
-extern "C" void put_back_and_die(int signal_number)
+void set_if_in_front(const termios& settings)
 {
     if (in_foreground())
-        tcsetattr(STDIN_FILENO, TCSANOW, &found_settings);
+        tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+}
+
+extern "C" void put_back_and_die(int signal_number)
+{
+    set_if_in_front(found_settings);
     signal(signal_number, SIG_DFL);
     raise(signal_number);
 }
@@ -58,8 +63,7 @@ extern "C" void put_back_and_die(int signal_number)
 extern "C" void put_back_and_stop(int)
 {
     const int saved_errno = errno;
-    if (in_foreground())
-        tcsetattr(STDIN_FILENO, TCSANOW, &found_settings);
+    set_if_in_front(found_settings);
     struct sigaction handler = {};
     sigaction(SIGTSTP, nullptr, &handler);
     signal(SIGTSTP, SIG_DFL);
@@ -71,8 +75,7 @@ extern "C" void put_back_and_stop(int)
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     sigprocmask(SIG_BLOCK, &stop, nullptr);
     sigaction(SIGTSTP, &handler, nullptr);
-    if (in_foreground())
-        tcsetattr(STDIN_FILENO, TCSANOW, &pause_settings);
+    set_if_in_front(pause_settings);
     errno = saved_errno;
 }
 
@@ -82,8 +85,7 @@ extern "C" void put_back_and_stop(int)
 extern "C" void take_up_pause(int)
 {
     const int saved_errno = errno;
-    if (in_foreground())
-        tcsetattr(STDIN_FILENO, TCSANOW, &pause_settings);
+    set_if_in_front(pause_settings);
     errno = saved_errno;
 }
 
@@ -149,8 +151,7 @@ bool use_pause_settings(const termios& settings, int when)
 void put_back_found_settings()
 {
     const sigset_t found_mask = hold_job_control();
-    if (in_foreground())
-        tcsetattr(STDIN_FILENO, TCSANOW, &found_settings);
+    set_if_in_front(found_settings);
     release_pause_signals();
     sigprocmask(SIG_SETMASK, &found_mask, nullptr);
 }

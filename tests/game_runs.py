@@ -17,7 +17,6 @@ import os
 import resource
 import select
 import shlex
-import signal
 import struct
 import subprocess
 import sys

@@ -116,6 +116,13 @@ SHELL_CASES = [
 ]
 
 
+def start_shell(shell_command):
+    """A job-control shell on a terminal of its own, showing SHELL_PROMPT and keeping no
+    history."""
+    environment = dict(os.environ, PS1=SHELL_PROMPT.decode(), HISTFILE="/dev/null")
+    return TerminalGame(shell_command, env=environment)
+
+
 def ignore_job_control():
     signal.signal(signal.SIGTTIN, signal.SIG_IGN)
     signal.signal(signal.SIGTTOU, signal.SIG_IGN)
@@ -260,8 +267,7 @@ class Pause(unittest.TestCase):
                     self.play_under_shell(shell_command, steps, status)
 
     def play_under_shell(self, shell_command, steps, status):
-        environment = dict(os.environ, PS1=SHELL_PROMPT.decode(), HISTFILE="/dev/null")
-        with TerminalGame(shell_command, env=environment) as shell:
+        with start_shell(shell_command) as shell:
             self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
             found = shell.settings()
             shell.send(shlex.join(options.command).encode() + b"\n")
@@ -284,23 +290,14 @@ class Pause(unittest.TestCase):
                                          "stopped, the game left the terminal's settings changed")
                 else:
                     shell.send(step)
-            if not isinstance(steps[-1], bytes) or not steps[-1].endswith(b"\n"):
-                # Typed once the game is over and the shell reads again.
-                self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
-                shell.send(b'echo "status $?"\n')
-            self.assertTrue(shell.expect(f"status {status}\r\n".encode(), SHELL_PROMPT),
-                            shell.shown)
-            self.assertEqual(shell.settings(), found, "the terminal settings were not put back")
-            shell.send(b"exit\n")
-            shell.end()
+            asked = isinstance(steps[-1], bytes) and steps[-1].endswith(b"\n")
+            self.assert_status_under_shell(shell, status, found, asked)
 
     def test_ctrl_z_mid_game_under_a_shell(self):
         """Ctrl-Z while the game waits for a reply stops it as any program; fg takes the game
         up where it was, and it ends in its pause as usual."""
-        environment = dict(os.environ, PS1=SHELL_PROMPT.decode(), HISTFILE="/dev/null")
         for shell_command in SHELLS:
-            with self.subTest(shell_command[0]), \
-                    TerminalGame(shell_command, env=environment) as shell:
+            with self.subTest(shell_command[0]), start_shell(shell_command) as shell:
                 self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
                 found = shell.settings()
                 shell.send(shlex.join(options.command).encode() + b"\n3\n")
@@ -317,12 +314,19 @@ class Pause(unittest.TestCase):
                                              PAUSE.rstrip("\n").encode()), shell.shown)
                 self.assertTrue(shell.wait_until(lambda: shell.pausing(game)), "no pause")
                 shell.send(b"x")
-                self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
-                shell.send(b'echo "status $?"\n')
-                self.assertTrue(shell.expect(b"status 0\r\n", SHELL_PROMPT), shell.shown)
-                self.assertEqual(shell.settings(), found)
-                shell.send(b"exit\n")
-                shell.end()
+                self.assert_status_under_shell(shell, 0, found)
+
+    def assert_status_under_shell(self, shell, status, found, asked=False):
+        """The shell gives the game's status, asked for once the shell reads again unless the
+        last line typed asked already; the terminal is as the shell had it. Then the shell
+        leaves."""
+        if not asked:
+            self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
+            shell.send(b'echo "status $?"\n')
+        self.assertTrue(shell.expect(f"status {status}\r\n".encode(), SHELL_PROMPT), shell.shown)
+        self.assertEqual(shell.settings(), found, "the terminal settings were not put back")
+        shell.send(b"exit\n")
+        shell.end()
 
     def test_mid_game(self):
         """Ctrl-C or the end of input typed while the game waits for a reply: no pause
