@@ -91,6 +91,21 @@ struct reply_reader {
         return kind::number;
     }
 
+    // Only the first bound may be led by UTF-8's byte-order mark: the whole mark is skipped,
+    // and a part of one is no number.
+    kind first_bound(std::int64_t& value)
+    {
+        constexpr std::string_view mark = "\xef\xbb\xbf";
+        std::size_t matched = 0;
+        while (matched < mark.size() && matched < input.size() && input[matched] == mark[matched])
+            ++matched;
+        if (matched == mark.size())
+            at = matched;
+        else if (matched > 0)
+            return kind::unreadable;
+        return next(value);
+    }
+
     void drop_line()
     {
         while (at < input.size() && input[at++] != '\n') {
@@ -119,6 +134,7 @@ game_end expected_end(const std::string& input, const std::vector<std::string>& 
     reply_reader replies{input};
     std::vector<std::int64_t> confirmed_primes;
     std::int64_t product = 1;
+    bool first_bound = true;
     const auto multiply = [&product](std::int64_t factor) {
         product = product * factor > past_32_bits ? past_32_bits : product * factor;
     };
@@ -131,7 +147,8 @@ game_end expected_end(const std::string& input, const std::vector<std::string>& 
         std::int64_t value = 0;
 
         if (line == bound_prompt) {
-            const auto read = replies.next(value);
+            const auto read = first_bound ? replies.first_bound(value) : replies.next(value);
+            first_bound = false;
             if (read == reply_reader::kind::ended) {
                 check(last, "the game went on after the input ended", line);
                 return game_end::input_ended;
