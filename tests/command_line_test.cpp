@@ -1,4 +1,5 @@
 #include "command_line.hpp"
+#include "game_texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,27 +37,29 @@ TEST(CommandLine, NoArgumentsIsAGame)
     }
 }
 
+// Help and the version, whole and word for word, as each platform's user reads them.
 TEST(CommandLine, AnswersHelpAndVersion)
 {
-    const std::string usage = "usage: guessing_game [-h | --help | --version]\n";
-    const std::string windows_usage = "usage: guessing_game [-h | --help | /? | --version]\n";
-    const std::string version = "guessing_game " GUESSING_GAME_VERSION "\n";
+    using game_texts::posix_help;
+    using game_texts::version;
+    using game_texts::windows_help;
     const struct {
         const char* name;
         std::vector<std::string_view> arguments;
         bool windows;
-        std::string out_start;
+        std::string_view out;
     } cases[] = {
-        {"long help", {"--help"}, false, usage},
-        {"short help", {"-h"}, false, usage},
-        {"long help on windows", {"--help"}, true, windows_usage},
-        {"slash help on windows", {"/?"}, true, windows_usage},
+        {"long help", {"--help"}, false, posix_help},
+        {"short help", {"-h"}, false, posix_help},
+        {"long help on windows", {"--help"}, true, windows_help},
+        {"short help on windows", {"-h"}, true, windows_help},
+        {"slash help on windows", {"/?"}, true, windows_help},
         {"version", {"--version"}, false, version},
         {"version on windows", {"--version"}, true, version},
     };
     for (const auto& c : cases) {
         const answer a = run(c.arguments, c.windows);
-        EXPECT_EQ(a.out.substr(0, c.out_start.size()), c.out_start) << c.name;
+        EXPECT_EQ(a.out, c.out) << c.name;
         EXPECT_EQ(a.status, 0) << c.name;
         EXPECT_EQ(a.err, "") << c.name;
     }
@@ -93,38 +96,6 @@ TEST(CommandLine, RefusesAnythingElse)
         EXPECT_EQ(a.err,
                   "guessing_game: " + c.complaint + "\nTry 'guessing_game --help' for more.\n")
             << c.name;
-    }
-}
-
-// The whole help, word for word, as each platform's user reads it.
-TEST(CommandLine, HelpIsTheWholeText)
-{
-    const std::string common =
-        "Think of a whole number; the game finds it by asking which primes divide it.\n"
-        "Run it with no arguments to play. First give a bound N, at most 32767: no prime\n"
-        "factor of your number may be above it. Then answer each question 1 for yes or 0\n"
-        "for no. A reply is the number at the start of what you type; the rest waits for\n";
-    const std::string posix = "usage: guessing_game [-h | --help | --version]\n" + common +
-                              "the next. To leave a game early, press Ctrl-C, or Ctrl-D at the "
-                              "start of a line.\n"
-                              "\n"
-                              "  -h, --help      show this help and exit\n"
-                              "      --version   show the version and exit\n"
-                              "\n"
-                              "How to play: the manual page, man 6 guessing_game once the game is\n"
-                              "installed; in the build directory, man -l guessing_game.6.\n";
-    const std::string windows = "usage: guessing_game [-h | --help | /? | --version]\n" + common +
-                                "the next. To leave a game early, press Ctrl-C, or Ctrl-Z and "
-                                "then Enter.\n"
-                                "\n"
-                                "  -h, --help, /?  show this help and exit\n"
-                                "      --version   show the version and exit\n"
-                                "\n"
-                                "How to play: how_to_play.txt, beside guessing_game.exe.\n";
-    for (const bool on_windows : {false, true}) {
-        const answer a = run({"--help"}, on_windows);
-        EXPECT_EQ(a.status, 0);
-        EXPECT_EQ(a.out, on_windows ? windows : posix);
     }
 }
 

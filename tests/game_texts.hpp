@@ -26,6 +26,35 @@ inline constexpr std::string_view no_number_fits =
 inline constexpr std::string_view input_ended = "Input ended before the game was over.";
 inline constexpr std::string_view output_failed = "Output could not be written.";
 
+// The command line's answers, each whole, line ends included.
+inline constexpr std::string_view version = "guessing_game " GUESSING_GAME_VERSION "\n";
+inline constexpr std::string_view try_help = "Try 'guessing_game --help' for more.\n";
+inline constexpr std::string_view posix_help =
+    "usage: guessing_game [-h | --help | --version]\n"
+    "Think of a whole number; the game finds it by asking which primes divide it.\n"
+    "Run it with no arguments to play. First give a bound N, at most 32767: no prime\n"
+    "factor of your number may be above it. Then answer each question 1 for yes or 0\n"
+    "for no. A reply is the number at the start of what you type; the rest waits for\n"
+    "the next. To leave a game early, press Ctrl-C, or Ctrl-D at the start of a line.\n"
+    "\n"
+    "  -h, --help      show this help and exit\n"
+    "      --version   show the version and exit\n"
+    "\n"
+    "How to play: the manual page, man 6 guessing_game once the game is\n"
+    "installed; in the build directory, man -l guessing_game.6.\n";
+inline constexpr std::string_view windows_help =
+    "usage: guessing_game [-h | --help | /? | --version]\n"
+    "Think of a whole number; the game finds it by asking which primes divide it.\n"
+    "Run it with no arguments to play. First give a bound N, at most 32767: no prime\n"
+    "factor of your number may be above it. Then answer each question 1 for yes or 0\n"
+    "for no. A reply is the number at the start of what you type; the rest waits for\n"
+    "the next. To leave a game early, press Ctrl-C, or Ctrl-Z and then Enter.\n"
+    "\n"
+    "  -h, --help, /?  show this help and exit\n"
+    "      --version   show the version and exit\n"
+    "\n"
+    "How to play: how_to_play.txt, beside guessing_game.exe.\n";
+
 struct question {
     bool about_a_power;
     std::int64_t number;

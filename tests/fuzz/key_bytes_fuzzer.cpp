@@ -1,0 +1,123 @@
+// libFuzzer target: arbitrary bytes as what a terminal sends at the closing pause. The pause
+// reads them one at a time until they make a whole key; the key it takes must be the key that
+// a second statement of the grammar, written here as a scan forward, finds at their start.
+
+#include "key_bytes.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace
+{
+
+// No key is longer: what comes after is left for the next program.
+constexpr std::size_t cap = 16;
+constexpr char escape = '\x1b';
+
+bool is_continuation(unsigned char byte)
+{
+    return byte >= 0x80 && byte <= 0xbf;
+}
+
+// Where the character that starts at from ends: a UTF-8 letter at its length, or at the first
+// byte that cannot continue it, that byte included; nothing when the bytes run out first.
+std::optional<std::size_t> character_end(std::string_view bytes, std::size_t from)
+{
+    const auto lead = static_cast<unsigned char>(bytes[from]);
+    std::size_t length = 1;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        length = 2;
+    else if (lead >= 0xe0 && lead <= 0xef)
+        length = 3;
+    else if (lead >= 0xf0 && lead <= 0xf4)
+        length = 4;
+    for (std::size_t at = from + 1; at < from + length; ++at) {
+        if (at == bytes.size())
+            return std::nullopt;
+        if (!is_continuation(static_cast<unsigned char>(bytes[at])))
+            return at + 1;
+    }
+    return from + length;
+}
+
+// ESC [, on the Linux console ESC [ [, then bytes from a blank to ?, then one final byte.
+std::optional<std::size_t> control_sequence_end(std::string_view bytes)
+{
+    std::size_t at = 2;
+    if (at < bytes.size() && bytes[at] == '[')
+        ++at;
+    while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x3f)
+        ++at;
+    if (at == bytes.size())
+        return std::nullopt;
+    return at + 1;
+}
+
+std::optional<std::size_t> key_end(std::string_view bytes)
+{
+    if (bytes[0] != escape)
+        return character_end(bytes, 0);
+    if (bytes.size() == 1)
+        return std::nullopt;
+    switch (bytes[1]) {
+    case '[':
+        return control_sequence_end(bytes);
+    case 'O':
+        if (bytes.size() == 2)
+            return std::nullopt;
+        return 3;
+    case escape:
+        return 2;
+    default:
+        return character_end(bytes, 1);
+    }
+}
+
+// The bytes the pause takes for the key these bytes start with, or nothing when they end
+// before the key is whole and before the cap.
+std::optional<std::size_t> expected_key(std::string_view bytes)
+{
+    const std::optional<std::size_t> end = key_end(bytes);
+    if (end && *end <= cap)
+        return end;
+    if (bytes.size() >= cap)
+        return cap;
+    return std::nullopt;
+}
+
+std::string hex(std::string_view bytes)
+{
+    std::string text;
+    char byte[4];
+    for (const char c : bytes) {
+        std::snprintf(byte, sizeof byte, "%02x ", static_cast<unsigned char>(c));
+        text += byte;
+    }
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::optional<std::size_t> taken;
+    for (std::size_t length = 1; length <= bytes.size() && !taken; ++length) {
+        if (is_whole_key(bytes.substr(0, length)))
+            taken = length;
+    }
+    const std::optional<std::size_t> expected = expected_key(bytes);
+    if (taken != expected) {
+        std::fprintf(stderr, "key_bytes_fuzzer: the pause takes %d bytes of %s where the key is %d\n",
+                     taken ? static_cast<int>(*taken) : -1, hex(bytes).c_str(),
+                     expected ? static_cast<int>(*expected) : -1);
+        std::abort();
+    }
+    return 0;
+}
