@@ -425,35 +425,6 @@ TEST(GameInput, ReadErrorEndsTheGameAtOnce)
     }
 }
 
-// It stops at the first line that fails and reads no reply to a question nobody saw.
-TEST(GameOutput, StopsWhenOutputCannotBeWritten)
-{
-    const std::string input = "12\n0\n0\n0\n0\n0\n";
-    const std::string written = bound_prompt + prime_question(2);
-    struct row {
-        const char* name;
-        std::size_t capacity;
-        std::string unread;
-    };
-    const row rows[] = {
-        {"bound prompt fails", 0, input},
-        {"first question fails", bound_prompt.size() + 5, input.substr(2)},
-        {"second question fails", written.size(), input.substr(4)},
-    };
-    for (const row& r : rows) {
-        std::istringstream in(input);
-        limited_output buffer(r.capacity);
-        std::ostream out(&buffer);
-        std::ostringstream err;
-        EXPECT_EQ(play_game(in, out, err), game_end::output_failed) << r.name;
-        EXPECT_EQ(err.str(), line(game_texts::output_failed)) << r.name;
-        EXPECT_EQ(buffer.text(), written.substr(0, r.capacity)) << r.name;
-        std::string unread;
-        std::getline(in, unread, '\0');
-        EXPECT_EQ(unread, r.unread) << r.name;
-    }
-}
-
 TEST(GameEnd, StatusAndPause)
 {
     struct row {

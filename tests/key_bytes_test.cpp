@@ -31,7 +31,6 @@ TEST(KeyBytes, AKeyIsWholeAtItsLastByteAndNotBefore)
         {"letter led by ef", "\xef\xbc\xa1"},
         {"letter led by f0", "\xf0\x90\x80\x80"},
         {"letter led by f4", "\xf4\x8f\xbf\xbf"},
-        {"lone escape once its wait runs out", "\x1b"},
         {"arrow key", "\x1b[A"},
         {"arrow key in application mode", "\x1bOA"},
         {"ctrl-arrow", "\x1b[1;5C"},
@@ -51,11 +50,16 @@ TEST(KeyBytes, AKeyIsWholeAtItsLastByteAndNotBefore)
         for (std::size_t length = 1; length < k.key.size(); ++length)
             EXPECT_FALSE(is_whole_key(k.key.substr(0, length)))
                 << k.name << ": whole after " << length << " bytes";
-        if (k.key != "\x1b") {
-            EXPECT_TRUE(is_whole_key(k.key)) << k.name;
-        }
+        EXPECT_TRUE(is_whole_key(k.key)) << k.name;
     }
     EXPECT_FALSE(is_whole_key(""));
+}
+
+// Escape alone may be the start of a longer key: only the gap after it, which the pause waits
+// out, makes it a key of its own.
+TEST(KeyBytes, EscapeAloneIsNeverWhole)
+{
+    EXPECT_FALSE(is_whole_key("\x1b"));
 }
 
 // Bytes that cannot go on with the key end it, rather than swallowing what follows.
@@ -87,23 +91,17 @@ TEST(KeyBytes, BytesThatLeadNoLetterAreOneKeyEach)
     }
 }
 
-// Sixteen bytes at most: an endless sequence is whole at its sixteenth byte and not before.
+// Sixteen bytes at most: a sequence that never ends is whole at its sixteenth byte and not
+// before, whether it goes on with parameters or intermediates.
 TEST(KeyBytes, OneKeyIsSixteenBytesAtMost)
 {
-    const std::string endless = "\x1b[" + std::string(20, '1');
-    EXPECT_FALSE(is_whole_key(endless.substr(0, 15)));
-    EXPECT_TRUE(is_whole_key(endless.substr(0, 16)));
-    const std::string letters = "\x1b[" + std::string(20, ';');
-    EXPECT_FALSE(is_whole_key(letters.substr(0, 15)));
-    EXPECT_TRUE(is_whole_key(letters.substr(0, 16)));
-}
-
-TEST(KeyBytes, NoKeyIsLongerThanTheLimit)
-{
-    const std::string endless = "\x1b[" + std::string(longest_key, '1');
-    EXPECT_FALSE(is_whole_key(endless.substr(0, longest_key - 1)));
-    EXPECT_TRUE(is_whole_key(endless.substr(0, longest_key)));
-    EXPECT_TRUE(is_whole_key(endless));
+    EXPECT_EQ(longest_key, 16U);
+    for (const char filler : {'1', ';', ' '}) {
+        const std::string endless = "\x1b[" + std::string(20, filler);
+        EXPECT_FALSE(is_whole_key(endless.substr(0, 15))) << filler;
+        EXPECT_TRUE(is_whole_key(endless.substr(0, 16))) << filler;
+        EXPECT_TRUE(is_whole_key(endless)) << filler;
+    }
 }
 
 } // namespace

@@ -331,15 +331,18 @@ class Pause(unittest.TestCase):
     def test_mid_game(self):
         """Ctrl-C or the end of input typed while the game waits for a reply: no pause
         follows."""
-        rows = [("end of input typed on the terminal", None, 1, INPUT_ENDED),
-                ("ctrl-c mid-game ends the program by SIGINT", b"\x03", -signal.SIGINT, "")]
-        for name, typed, status, message in rows:
+        # name, what is typed (None: the terminal's end-of-file character), status, and
+        # whether the game says that the input ended
+        rows = [("end of input typed on the terminal", None, 1, True),
+                ("ctrl-c mid-game ends the program by SIGINT", b"\x03", -signal.SIGINT, False)]
+        for name, typed, status, says_input_ended in rows:
             with self.subTest(name), TerminalGame(options.command) as game:
                 game.send(b"12\n1\n")
                 self.assertTrue(game.expect(as_shown(prime_question(3))), game.shown)
                 game.send(typed or game.found[6][termios.VEOF])
                 self.assertEqual(game.end(), status)
-                self.assertIn(as_shown(message), game.shown)
+                self.assertEqual(as_shown(INPUT_ENDED) in game.shown, says_input_ended,
+                                 game.shown)
                 self.assertNotIn(b"Press", game.shown)
                 self.assert_left_as_found(game)
 
