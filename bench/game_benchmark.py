@@ -9,7 +9,8 @@ For each program and game it prints the median wall time over K runs, the instru
 executed (perf stat where the machine counts them, else valgrind's callgrind, whose totals
 repeat exactly), and the peak resident memory; then the game's ratio to the floor. Last, the
 cost of starting and of one question, each against the floor's: a question costs what a full
-game costs beyond starting, divided by its questions.
+game costs beyond starting, divided by its questions. It fails when a question costs more than
+QUESTION_LIMIT times the floor's instructions.
 """
 
 import argparse
@@ -52,8 +53,10 @@ def truthful_replies(number):
 
 START = "bound 1: no question, only starting"
 EVERY_ANSWER_0 = "every answer 0"
-# Each question is to cost at most this many times the floor's.
-QUESTION_LIMIT = 1.25
+# Each question is to cost at most this many times the floor's instructions. Instruction
+# counts repeat from run to run, so the limit sits close to today's 1.05x: a change that makes
+# a question a tenth dearer fails.
+QUESTION_LIMIT = 1.10
 
 GAMES = {
     START: "1\n",
@@ -159,10 +162,10 @@ def main():
                   f"{unit:2} {g / f:7.2f}x")
     one_question = ((full["game"]["instructions"] - start["game"]["instructions"]) /
                     (full["floor"]["instructions"] - start["floor"]["instructions"]))
-    print(f"  a question costs {one_question:.2f}x the floor's in instructions: "
-          f"{'within' if one_question <= QUESTION_LIMIT else 'over'} the limit of "
-          f"{QUESTION_LIMIT}x")
-    return 0
+    within = one_question <= QUESTION_LIMIT
+    print(f"  a question costs {one_question:.3f}x the floor's in instructions: "
+          f"{'within' if within else 'over'} the limit of {QUESTION_LIMIT}x")
+    return 0 if within else 1
 
 
 if __name__ == "__main__":

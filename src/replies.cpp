@@ -8,6 +8,31 @@
 namespace
 {
 
+// The blanks of the C locale: replies are read alike in every locale.
+bool is_blank(std::istream::int_type c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Skipped here rather than by the number's own read, since libc++ lets a read error while it
+// skips blanks escape, where peek turns it into the stream's bad state with every C++ library.
+// Bytes already in the buffer are looked at directly: each stream call costs a sentry.
+void skip_blanks(std::istream& in)
+{
+    std::streambuf& buffer = *in.rdbuf();
+    for (;;) {
+        if (buffer.in_avail() > 0) {
+            if (!is_blank(buffer.sgetc()))
+                return;
+            buffer.sbumpc();
+        } else {
+            if (!is_blank(in.peek()))
+                return;
+            in.ignore();
+        }
+    }
+}
+
 enum class number_read { number, out_of_range, unreadable, ended };
 
 // One standard formatted read. When it fails it stores 0 if no number could be taken at all
@@ -15,9 +40,8 @@ enum class number_read { number, out_of_range, unreadable, ended };
 number_read read_number(std::istream& in, std::int32_t& value)
 {
     value = 0;
-    // std::ws first: it turns a read error while skipping blanks into the stream's bad state
-    // with every C++ library; libc++'s number extraction lets that error escape.
-    in >> std::ws >> value;
+    skip_blanks(in);
+    in >> value;
     if (!in.fail())
         return number_read::number;
     if (in.bad() || (in.eof() && value == 0))
