@@ -3,7 +3,9 @@
 manual page), the Debian package, or the Windows zip (the program and how to play); in each,
 that the program is stripped and plays a game. Then that two checkouts of one commit at
 different paths, built at different times, make the same package byte for byte, and that
-the game builds to play with nothing but CMake and a compiler.
+the game builds to play with nothing but CMake and a compiler. The builders differ in
+their umask, time zone and locale too, and every directory in the Debian package is open to
+all under any umask.
 
 The packages are made as the README makes them, by the release presets in a fresh checkout,
 with none of the tests' tools to be found.
@@ -18,6 +20,7 @@ usage: release_test.py install CMAKE BUILD_DIR VERSION [LAUNCHER]
 import argparse
 import calendar
 import gzip
+import hashlib
 import io
 import os
 import re
@@ -164,10 +167,11 @@ HARDENING = ["Position Independent Executable", "Stack protected", "Read-only re
              "Immediate binding"]
 
 
-def made_package(source, preset, **environment):
+def made_package(source, preset, umask=0o022, **environment):
     """The package that the README's commands make in the checkout source, with none of the
     tests' tools to be found. Returns it, or what went wrong."""
-    run = build(source, preset, *WITHOUT_TEST_TOOLS, target="package", **environment)
+    run = build(source, preset, *WITHOUT_TEST_TOOLS, target="package", umask=umask,
+                **environment)
     if run.returncode != 0:
         return None, [f"{source} did not make its package with the {preset} preset and "
                       f"without the tests' tools:\n{run.stdout}{run.stderr}"]
@@ -178,16 +182,31 @@ def made_package(source, preset, **environment):
     return os.path.join(built, packages[0]), []
 
 
-def release_package(source_dir, preset, scratch, **environment):
-    """The package made as the README makes it, in a fresh checkout within scratch."""
+def release_package(source_dir, preset, scratch, umask=0o022, **environment):
+    """The package made as the README makes it, in a fresh checkout within scratch, by a
+    builder with the umask given."""
     source = os.path.join(scratch, "checkout")
-    checkout(source_dir, source)
-    return made_package(source, preset, **environment)
+    checkout(source_dir, source, umask)
+    return made_package(source, preset, umask, **environment)
+
+
+def ar_members(path):
+    """Each member of an ar archive, as a Debian package is one: its name and its mode."""
+    with open(path, "rb") as f:
+        data = f.read()
+    members, at = {}, len(b"!<arch>\n")
+    while at < len(data):
+        header = data[at:at + 60]
+        size = int(header[48:58])
+        members[header[:16].decode().strip()] = int(header[40:48], 8)
+        at += 60 + size + size % 2
+    return members
 
 
 def check_deb(source_dir, version):
     with tempfile.TemporaryDirectory() as scratch:
-        deb, problems = release_package(source_dir, "release", scratch)
+        # Made under a umask that shuts out everyone but the builder.
+        deb, problems = release_package(source_dir, "release", scratch, umask=0o077)
         if not deb:
             return problems
         architecture = subprocess.run(["dpkg", "--print-architecture"], capture_output=True,
@@ -219,6 +238,13 @@ def check_deb(source_dir, version):
             problems.append(f"the package holds {files}, expected {DEB_FILES}")
         if owners != {(0, 0)}:
             problems.append(f"the package's files belong to {owners}, not root")
+        directories = {name: oct(mode) for name, (mode, _, _, _, data) in contents.items()
+                       if data is None and mode != 0o755}
+        if directories:
+            problems.append(f"directories in the package that not all may enter: {directories}")
+        members = {name: oct(mode) for name, mode in ar_members(deb).items()}
+        if set(members.values()) != {oct(0o100644)}:
+            problems.append(f"the package's members have the modes {members}, not 0644")
 
         lintian = subprocess.run(["lintian", "--fail-on", "error,warning", deb],
                                  capture_output=True, text=True)
@@ -297,13 +323,25 @@ def check_zip(source_dir, version, launcher):
 
 # ---- builds from fresh checkouts ----
 
-def checkout(source_dir, into):
+def checkout(source_dir, into, umask=0o022):
     """The checkout's files as git sees them, committed or not, with its history, so that the
-    copy knows its last commit; without git, every file but the builds."""
+    copy knows its last commit; without git, every file but the builds. Their modes are those
+    that git gives a clone under the umask."""
     ignore = shutil.ignore_patterns("build", "out", "__pycache__")
     if not os.path.isdir(os.path.join(source_dir, ".git")):
         shutil.copytree(source_dir, into, ignore=ignore)
-        return
+    else:
+        copy_tracked(source_dir, into)
+    for root, directories, names in os.walk(into):
+        for name in directories:
+            os.chmod(os.path.join(root, name), 0o777 & ~umask)
+        for name in names:
+            path = os.path.join(root, name)
+            executable = os.stat(path).st_mode & 0o100
+            os.chmod(path, (0o777 if executable else 0o666) & ~umask)
+
+
+def copy_tracked(source_dir, into):
     listed = subprocess.run(["git", "-C", source_dir, "ls-files", "-z", "--cached", "--others",
                              "--exclude-standard"], capture_output=True, check=True).stdout
     for name in filter(None, listed.decode().split("\0")):
@@ -313,15 +351,15 @@ def checkout(source_dir, into):
     shutil.copytree(os.path.join(source_dir, ".git"), os.path.join(into, ".git"))
 
 
-def build(source, preset, *options, target=None, **environment):
+def build(source, preset, *options, target=None, umask=0o022, **environment):
     environment = dict(os.environ, **environment)
     configure = subprocess.run(["cmake", "--preset", preset, *options], cwd=source,
-                               capture_output=True, text=True, env=environment)
+                               capture_output=True, text=True, env=environment, umask=umask)
     if configure.returncode != 0:
         return configure
     command = ["cmake", "--build", "--preset", preset]
     return subprocess.run(command + (["--target", target] if target else []), cwd=source,
-                          capture_output=True, text=True, env=environment)
+                          capture_output=True, text=True, env=environment, umask=umask)
 
 
 def deb_members(path):
@@ -359,12 +397,21 @@ def differences(first, second, name):
     return found or ["the archives' own headers"]
 
 
+# Where each build is made, and by a builder with which umask, time zone and locale. The time
+# zones are 14 hours east and 12 west of UTC, a day apart, and need no time zone database.
+BUILDERS = [
+    ("first", 0o022, "UTC0", "C"),
+    ("second_at_a_longer_path", 0o002, "EAST-14", "C.UTF-8"),
+    ("third", 0o077, "WEST+12", "POSIX"),
+]
+
+
 def check_reproducible(source_dir, preset, package_name):
     with tempfile.TemporaryDirectory() as scratch:
         packages = []
-        for directory in ["first", "second_at_a_longer_path"]:
+        for directory, umask, time_zone, locale in BUILDERS:
             source = os.path.join(scratch, directory)
-            checkout(source_dir, source)
+            checkout(source_dir, source, umask)
             if packages:
                 # Later, and from files a day older: no clock may reach the package.
                 time.sleep(3)
@@ -372,14 +419,19 @@ def check_reproducible(source_dir, preset, package_name):
                 for root, _, names in os.walk(source):
                     for name in names:
                         os.utime(os.path.join(root, name), (day_ago, day_ago))
-            package, problems = made_package(source, preset)
+            package, problems = made_package(source, preset, umask, TZ=time_zone, LC_ALL=locale)
             if not package:
                 return problems
             if os.path.basename(package) != package_name:
                 return [f"no {package_name} in {os.path.dirname(package)}"]
             packages.append(package)
-        return [f"{package_name} differs between the checkouts in {difference}"
-                for difference in differences(*packages, package_name)]
+            with open(package, "rb") as f:
+                print(f"{hashlib.sha256(f.read()).hexdigest()}  {directory}: umask "
+                      f"{umask:03o}, TZ={time_zone}, LC_ALL={locale}")
+        return [f"{package_name} differs between {BUILDERS[0][0]} and {directory} in "
+                f"{difference}"
+                for (directory, *_), package in zip(BUILDERS[1:], packages[1:])
+                for difference in differences(packages[0], package, package_name)]
 
 
 # Each of the tests' dependencies, the package that brings it, and the options that hide it
