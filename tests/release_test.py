@@ -388,6 +388,9 @@ def differences(first, second, name):
         left, right = zip_entries(first), zip_entries(second)
     else:
         left, right = deb_members(first), deb_members(second)
+        modes = ar_members(first), ar_members(second)
+        found += [f"the mode of the member {member}" for member in sorted(modes[0])
+                  if modes[0][member] != modes[1].get(member)]
         for member in left:
             a, b = tar_entries(left[member]), tar_entries(right[member])
             found += [f"{member}: {entry}" for entry in sorted(set(a) | set(b))
