@@ -178,6 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "10\n2\n0\n",
                   bound_prompt + bound_rejected + bound_prompt + prime_question(2) + report(1), "",
                   game_end::reported},
+        game_case{"byte_order_mark_before_a_later_bound_is_no_number",
+                  "x\n\xef\xbb\xbf"
+                  "2\n3\n0\n0\n",
+                  bound_prompt + bound_rejected + bound_prompt + bound_rejected + bound_prompt +
+                      prime_questions({2, 3}) + report(1),
+                  "", game_end::reported},
         game_case{"byte_order_mark_after_the_start_is_no_number",
                   "2\n\xef\xbb\xbf"
                   "1\n0\n",
