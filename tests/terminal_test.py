@@ -3,7 +3,11 @@
 and no more, survives job control, and leaves the terminal as it found it. A Windows build
 is played on Wine's console instead, where the pause is the command interpreter's own.
 
-usage: terminal_test.py [--launcher CMD] [--windows] [--repeat K] [--busy] PROGRAM
+usage: terminal_test.py [--launcher CMD] [--windows] [--repeat K] [--busy] [--shim LIBRARY]
+                        PROGRAM
+
+--shim is the tests' library that the rows which must hold open an instant preload into the
+game (terminal_shim.c); without it, those rows are skipped.
 """
 
 import os
@@ -11,6 +15,7 @@ import shlex
 import signal
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 import unittest
@@ -100,20 +105,53 @@ SHELL_PROMPT = b"shell> "
 # A step: the game has stopped and the shell has the terminal again, as the game found it.
 SHELL_IS_BACK = "shell is back"
 
-# Under a job-control shell: name, what is done once the game waits at its pause (a signal
-# sent to the game, SHELL_IS_BACK, a line typed to the shell or a key to the game, or
-# STILL_PAUSING), and the status the shell gives the game.
+# A wrapper that starts the game with SIGTSTP blocked, as a program may start another.
+WITH_STOP_BLOCKED = [sys.executable, "-c", "import os, signal, sys; "
+                     "signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTSTP}); "
+                     "os.execvp(sys.argv[1], sys.argv[1:])"]
+
+# Under a job-control shell: name, what the game is started under (nothing, or a wrapper), what
+# is done once the game waits at its pause (a signal sent to the game, SHELL_IS_BACK, a line
+# typed to the shell or a key to the game, or STILL_PAUSING), and the status the shell gives
+# the game.
 SHELL_CASES = [
-    ("stopped at the pause, fg takes the pause up again and one key ends it",
+    ("stopped at the pause, fg takes the pause up again and one key ends it", [],
      [signal.SIGTSTP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"x"], 0),
-    ("stopped at the pause, bg ends the pause with the game's status",
+    ("stopped at the pause, bg ends the pause with the game's status", [],
      [signal.SIGTSTP, SHELL_IS_BACK, b'bg; wait %1; echo "status $?"\n'], 0),
-    ("a quit signal at the pause ends the program", [signal.SIGQUIT], 128 + signal.SIGQUIT),
+    ("a quit signal at the pause ends the program", [], [signal.SIGQUIT], 128 + signal.SIGQUIT),
     # SIGSTOP cannot be caught: nothing can be put back before it, but fg still takes the
     # pause up again.
-    ("stopped by SIGSTOP at the pause, fg takes the pause up again",
+    ("stopped by SIGSTOP at the pause, fg takes the pause up again", [],
      [signal.SIGSTOP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"x"], 0),
+    # The read that the stop cut into leaves "interrupted" behind; the wait for the rest of
+    # the key must still end.
+    ("stopped at the pause, fg, then escape alone ends the pause after the gap", [],
+     [signal.SIGTSTP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"\x1b"], 0),
+    ("stopped twice at the same pause, the settings go back each time", [],
+     [signal.SIGTSTP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING,
+      signal.SIGTSTP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"x"], 0),
+    # The stop stays pending while the pause changes the settings and after, so a key still
+    # ends the game.
+    ("started with SIGTSTP blocked, a stop at the pause stays pending", WITH_STOP_BLOCKED,
+     [signal.SIGTSTP, 0.1, STILL_PAUSING, b"x"], 0),
 ]
+
+# With the tests' library preloaded into the game, a signal lands in an instant that is
+# otherwise microseconds wide: name, the library's settings, what ends the pause, and the
+# expected status. In each, the game leads its own session, so that a stop it raises by
+# default is dropped and the game goes on.
+HELD_OPEN_CASES = [
+    ("a continue while the settings are put back is held off",
+     {"SHIM_SIGNAL_ON_PUT_BACK": str(int(signal.SIGCONT))}, [b"x"], 0),
+    ("a stop while an ending signal's handler puts the settings back is held off",
+     {"SHIM_SIGNAL_ON_PUT_BACK": str(int(signal.SIGTSTP))}, [signal.SIGTERM], -signal.SIGTERM),
+    ("a continue as soon as it is caught takes up the settings the game found",
+     {"SHIM_CONTINUE_ON_CATCH": "1"}, [b"x"], 0),
+]
+# How the signals that the pause catches are handled once the game ends, as the tests start
+# it: in the library's log, "exit TSTP CONT INT QUIT TERM HUP".
+RELEASED = "exit " + " ".join(["default"] * 6)
 
 
 def start_shell(shell_command):
@@ -260,17 +298,51 @@ class Pause(unittest.TestCase):
             self.assert_ended_without_a_key(game)
             self.assert_left_as_found(game, b"1 0\n\n")
 
+    def test_signals_in_instants_held_open(self):
+        """Each change of the settings that the pause makes is one that a signal's handler
+        cannot cut into, nor see half done: the game only ever sets the settings it found or
+        the pause's own, leaves the terminal as found, and releases every handler."""
+        if not options.shim:
+            self.skipTest("no preloaded library: it is built natively on Linux")
+        for name, shim_settings, steps, status in HELD_OPEN_CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as scratch:
+                log = os.path.join(scratch, "log")
+                environment = dict(os.environ, LD_PRELOAD=options.shim, SHIM_LOG=log,
+                                   **shim_settings)
+                with TerminalGame(options.command, env=environment) as game:
+                    game.send(PAUSE_GAME)
+                    self.assertTrue(game.wait_for_pause(), game.shown)
+                    for step in steps:
+                        if isinstance(step, bytes):
+                            game.send(step)
+                        else:
+                            os.kill(game.pid, step)
+                    self.assertEqual(game.end(), status)
+                    self.assert_left_as_found(game)
+                    found = game.found
+                with open(log) as f:
+                    lines = f.read().splitlines()
+                pause_flags = termios.ICANON | termios.ECHO | termios.ISIG
+                for line in lines:
+                    if line.startswith("set "):
+                        iflag, oflag, cflag, lflag = (int(field, 16) for field in line.split()[1:])
+                        self.assertEqual((iflag | termios.IXON, oflag, cflag),
+                                         (found[0] | termios.IXON, found[1], found[2]),
+                                         f"the game set settings it never found: {line}")
+                        self.assertIn(lflag, (found[3], found[3] & ~pause_flags), line)
+                self.assertEqual(lines[-1] == RELEASED, status == 0, lines)
+
     def test_job_control_at_the_pause(self):
         for shell_command in SHELLS:
-            for name, steps, status in SHELL_CASES:
+            for name, start, steps, status in SHELL_CASES:
                 with self.subTest(f"{shell_command[0]}: {name}"):
-                    self.play_under_shell(shell_command, steps, status)
+                    self.play_under_shell(shell_command, start, steps, status)
 
-    def play_under_shell(self, shell_command, steps, status):
+    def play_under_shell(self, shell_command, start, steps, status):
         with start_shell(shell_command) as shell:
             self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
             found = shell.settings()
-            shell.send(shlex.join(options.command).encode() + b"\n")
+            shell.send(shlex.join(start + options.command).encode() + b"\n")
             self.assertTrue(shell.expect(BOUND.rstrip("\n").encode()), shell.shown)
             game = os.tcgetpgrp(shell.master)
             self.assertNotEqual(game, shell.pid, "the game is not the job in front")
@@ -278,7 +350,9 @@ class Pause(unittest.TestCase):
             self.assertTrue(shell.expect(PAUSE.rstrip("\n").encode()), shell.shown)
             self.assertTrue(shell.wait_until(lambda: shell.pausing(game)), "no pause")
             for step in steps:
-                if isinstance(step, int):
+                if isinstance(step, float):
+                    time.sleep(step)
+                elif isinstance(step, int):
                     os.kill(game, step)
                 elif step == STILL_PAUSING:
                     self.assertTrue(shell.wait_until(lambda: shell.pausing(game)),
@@ -367,4 +441,5 @@ class WindowsPause(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    sys.exit(main(__doc__.split("\n\n")[0]))
+    sys.exit(main(__doc__.split("\n\n")[0],
+                  [("--shim", {"help": "the library preloaded into the game"})]))
