@@ -4,10 +4,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,16 +39,19 @@ struct sigaction found_continue_action;
 struct sigaction found_background_read_action;
 
 // Only the terminal's foreground job may change its settings: a job in the background would
-// be stopped for trying, or would change them under the job in front.
+// be stopped for trying, or would change them under the job in front. A terminal that is not
+// the program's controlling one (as under setsid) has no jobs, and the program is in front.
 bool in_foreground()
 {
-    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+    const pid_t front = tcgetpgrp(STDIN_FILENO);
+    return front == getpgrp() || (front == -1 && errno == ENOTTY);
 }
 
-void set_if_in_front(const termios& settings)
+// Every change of the terminal's settings is made here, and only in front. False when none
+// was made.
+bool set_if_in_front(const termios& settings, int when = TCSANOW)
 {
-    if (in_foreground())
-        tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+    return in_foreground() && tcsetattr(STDIN_FILENO, when, &settings) == 0;
 }
 
 extern "C" void put_back_and_die(int signal_number)
@@ -89,7 +95,10 @@ extern "C" void take_up_pause(int)
     errno = saved_errno;
 }
 
-void catch_signal(int signal_number, void (*handler)(int), struct sigaction& found)
+enum class when_ignored { stays_ignored, caught };
+
+void catch_signal(int signal_number, void (*handler)(int), struct sigaction& found,
+                  when_ignored ignored = when_ignored::stays_ignored)
 {
     struct sigaction action = {};
     action.sa_handler = handler;
@@ -101,7 +110,7 @@ void catch_signal(int signal_number, void (*handler)(int), struct sigaction& fou
     sigaddset(&action.sa_mask, SIGCONT);
     sigaction(signal_number, nullptr, &found);
     // A signal the program was started to ignore stays ignored.
-    if (found.sa_handler != SIG_IGN)
+    if (found.sa_handler != SIG_IGN || ignored == when_ignored::caught)
         sigaction(signal_number, &action, nullptr);
 }
 
@@ -110,7 +119,9 @@ void catch_pause_signals()
     for (int i = 0; i < ending_signal_count; ++i)
         catch_signal(ending_signals[i], put_back_and_die, found_actions[i]);
     catch_signal(SIGTSTP, put_back_and_stop, found_stop_action);
-    catch_signal(SIGCONT, take_up_pause, found_continue_action);
+    // A continue takes place whatever its disposition, so it is caught even where the program
+    // was started to ignore it.
+    catch_signal(SIGCONT, take_up_pause, found_continue_action, when_ignored::caught);
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
@@ -143,7 +154,7 @@ bool use_pause_settings(const termios& settings, int when)
 {
     const sigset_t found_mask = hold_job_control();
     pause_settings = settings;
-    const bool set = tcsetattr(STDIN_FILENO, when, &pause_settings) == 0;
+    const bool set = set_if_in_front(pause_settings, when);
     sigprocmask(SIG_SETMASK, &found_mask, nullptr);
     return set;
 }
@@ -168,9 +179,26 @@ bool read_byte(char& byte)
     return got == 1;
 }
 
+// How the terminal writes letters, as the locale that the program runs in says (LC_ALL,
+// LC_CTYPE, LANG). The C library's locale is put back at once: nothing else depends on it.
+// Under C and POSIX, terminals often send UTF-8 all the same.
+letter_bytes letters_of_locale()
+{
+    const char* const running = std::setlocale(LC_CTYPE, nullptr);
+    const std::string running_name = running ? running : "C";
+    const char* const named = std::setlocale(LC_CTYPE, "");
+    if (!named)
+        return letter_bytes::utf8;
+    const std::string name = named;
+    const bool single_byte = MB_CUR_MAX == 1 && name != "C" && name != "POSIX" &&
+                             std::string(nl_langinfo(CODESET)) != "ANSI_X3.4-1968";
+    std::setlocale(LC_CTYPE, running_name.c_str());
+    return single_byte ? letter_bytes::single_byte : letter_bytes::utf8;
+}
+
 // The rest of a key of several bytes, such as an arrow key's escape sequence, is taken one byte
 // at a time, so that nothing typed after the key is taken with it.
-void take_rest_of_key(termios one_key, std::string key)
+void take_rest_of_key(termios one_key, std::string key, letter_bytes letters)
 {
     one_key.c_cc[VMIN] = 0;
     one_key.c_cc[VTIME] = gap_within_a_key;
@@ -178,7 +206,8 @@ void take_rest_of_key(termios one_key, std::string key)
         return;
     const auto give_up = std::chrono::steady_clock::now() + rest_of_key_limit;
     char byte = 0;
-    while (!is_whole_key(key) && std::chrono::steady_clock::now() < give_up && read_byte(byte))
+    while (!is_whole_key(key, letters) && std::chrono::steady_clock::now() < give_up &&
+           read_byte(byte))
         key += byte;
 }
 
@@ -194,12 +223,13 @@ void wait_on_terminal()
     one_key.c_cc[VMIN] = 1;
     one_key.c_cc[VTIME] = 0;
 
+    const letter_bytes letters = letters_of_locale();
     pause_settings = found_settings;
     catch_pause_signals();
     // TCSAFLUSH drops what was typed before the prompt, so an earlier line end ends nothing.
     char first = 0;
     if (use_pause_settings(one_key, TCSAFLUSH) && read_byte(first))
-        take_rest_of_key(one_key, std::string(1, first));
+        take_rest_of_key(one_key, std::string(1, first), letters);
     put_back_found_settings();
 }
 
@@ -227,8 +257,14 @@ void wait_for_key()
 {
     std::cout << texts::pause_prompt << std::flush;
     // Nobody can press a key when the input is not a terminal, and a script must never hang.
-    if (can_wait_for_key())
+    if (can_wait_for_key()) {
         wait_on_terminal();
+        // Sent to the background at the pause (bg), the game ends without another word on the
+        // terminal: with tostop set the write would stop it, and without, the line end would
+        // land after the shell's new prompt.
+        if (!in_foreground() && isatty(STDOUT_FILENO))
+            return;
+    }
     std::cout << std::endl;
 }
 

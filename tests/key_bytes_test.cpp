@@ -33,6 +33,8 @@ TEST(KeyBytes, AKeyIsWholeAtItsLastByteAndNotBefore)
         {"letter led by f4", "\xf4\x8f\xbf\xbf"},
         {"arrow key", "\x1b[A"},
         {"arrow key in application mode", "\x1bOA"},
+        {"shift-f1 on older xterms, ESC O with a parameter", "\x1bO2P"},
+        {"ESC O with parameters and an intermediate", "\x1bO1;2 P"},
         {"ctrl-arrow", "\x1b[1;5C"},
         {"ctrl-shift-f12", "\x1b[24;6~"},
         {"linux console f1", "\x1b[[A"},
@@ -44,22 +46,29 @@ TEST(KeyBytes, AKeyIsWholeAtItsLastByteAndNotBefore)
         {"intermediates, a blank to /", "\x1b[ !/p"},
         {"alt and a letter", "\x1bx"},
         {"alt and a two-byte letter", "\x1b\xd0\xb4"},
-        {"alt and escape", "\x1b\x1b"},
+        {"alt-up on rxvt, escape and an arrow key", "\x1b\x1b[A"},
+        {"escape and an arrow key in application mode", "\x1b\x1bOA"},
+        {"escape and a control sequence", "\x1b\x1b[1;5C"},
+        {"escape twice and a letter", "\x1b\x1bx"},
     };
     for (const auto& k : keys) {
         for (std::size_t length = 1; length < k.key.size(); ++length)
-            EXPECT_FALSE(is_whole_key(k.key.substr(0, length)))
+            EXPECT_FALSE(is_whole_key(k.key.substr(0, length), letter_bytes::utf8))
                 << k.name << ": whole after " << length << " bytes";
-        EXPECT_TRUE(is_whole_key(k.key)) << k.name;
+        EXPECT_TRUE(is_whole_key(k.key, letter_bytes::utf8)) << k.name;
     }
-    EXPECT_FALSE(is_whole_key(""));
+    EXPECT_FALSE(is_whole_key("", letter_bytes::utf8));
+    EXPECT_FALSE(is_whole_key("", letter_bytes::single_byte));
 }
 
-// Escape alone may be the start of a longer key: only the gap after it, which the pause waits
-// out, makes it a key of its own.
+// Escape alone, or twice, may be the start of a longer key: only the gap after it, which the
+// pause waits out, makes it a key of its own.
 TEST(KeyBytes, EscapeAloneIsNeverWhole)
 {
-    EXPECT_FALSE(is_whole_key("\x1b"));
+    for (const letter_bytes letters : {letter_bytes::utf8, letter_bytes::single_byte}) {
+        EXPECT_FALSE(is_whole_key("\x1b", letters));
+        EXPECT_FALSE(is_whole_key("\x1b\x1b", letters));
+    }
 }
 
 // Bytes that cannot go on with the key end it, rather than swallowing what follows.
@@ -77,7 +86,7 @@ TEST(KeyBytes, AByteThatCannotContinueAKeyEndsIt)
         {"control sequence cut short by ctrl-_ after a parameter", "\x1b[1\x1f"},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(is_whole_key(c.bytes)) << c.name;
+        EXPECT_TRUE(is_whole_key(c.bytes, letter_bytes::utf8)) << c.name;
 }
 
 // Bytes that lead no UTF-8 letter are a key of one byte each: none waits for a rest that will
@@ -87,7 +96,27 @@ TEST(KeyBytes, BytesThatLeadNoLetterAreOneKeyEach)
     for (unsigned byte = 0x80; byte <= 0xff; ++byte) {
         if (byte >= 0xc2 && byte <= 0xf4)
             continue;
-        EXPECT_TRUE(is_whole_key(std::string(1, static_cast<char>(byte)))) << std::hex << byte;
+        EXPECT_TRUE(is_whole_key(std::string(1, static_cast<char>(byte)), letter_bytes::utf8))
+            << std::hex << byte;
+    }
+}
+
+// In a code set of one byte a letter, as CP1251 or KOI8-R, every byte from 80 to ff is a
+// letter of its own, and Alt with one is two bytes; escape sequences are as in UTF-8.
+TEST(KeyBytes, InASingleByteCodeSetEveryByteIsALetter)
+{
+    for (unsigned byte = 0x80; byte <= 0xff; ++byte) {
+        const std::string letter(1, static_cast<char>(byte));
+        EXPECT_TRUE(is_whole_key(letter, letter_bytes::single_byte)) << std::hex << byte;
+        EXPECT_TRUE(is_whole_key("\x1b" + letter, letter_bytes::single_byte)) << std::hex << byte;
+    }
+    // CP1251's "be" and "ve", which UTF-8 would take for a lead byte and its continuation.
+    EXPECT_FALSE(is_whole_key("\xc2", letter_bytes::utf8));
+    EXPECT_TRUE(is_whole_key("\xc2", letter_bytes::single_byte));
+    for (const std::string_view key : {"\x1b[A", "\x1bOA", "\x1bO2P", "\x1b\x1b[A"}) {
+        for (std::size_t length = 1; length < key.size(); ++length)
+            EXPECT_FALSE(is_whole_key(key.substr(0, length), letter_bytes::single_byte)) << length;
+        EXPECT_TRUE(is_whole_key(key, letter_bytes::single_byte));
     }
 }
 
@@ -98,9 +127,9 @@ TEST(KeyBytes, OneKeyIsSixteenBytesAtMost)
     EXPECT_EQ(longest_key, 16U);
     for (const char filler : {'1', ';', ' '}) {
         const std::string endless = "\x1b[" + std::string(20, filler);
-        EXPECT_FALSE(is_whole_key(endless.substr(0, 15))) << filler;
-        EXPECT_TRUE(is_whole_key(endless.substr(0, 16))) << filler;
-        EXPECT_TRUE(is_whole_key(endless)) << filler;
+        EXPECT_FALSE(is_whole_key(endless.substr(0, 15), letter_bytes::utf8)) << filler;
+        EXPECT_TRUE(is_whole_key(endless.substr(0, 16), letter_bytes::utf8)) << filler;
+        EXPECT_TRUE(is_whole_key(endless, letter_bytes::utf8)) << filler;
     }
 }
 

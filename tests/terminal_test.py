@@ -12,6 +12,7 @@ game (terminal_shim.c); without it, those rows are skipped.
 
 import os
 import shlex
+import shutil
 import signal
 import subprocess
 import sys
@@ -58,6 +59,8 @@ PAUSE_CASES = [
 ] + [
     ("with no key the pause still waits after a second", {}, [1.0, STILL_PAUSING, b"x"], 0, b""),
     ("an arrow key split over two writes is one key press", {}, [b"\x1b", 0.04, b"[A"], 0, b""),
+    ("shift-f1 of older xterms, ESC O 2 P, is one key press", {}, [b"\x1bO2P"], 0, b""),
+    ("alt-up of rxvt, ESC ESC [ A, is one key press", {}, [b"\x1b\x1b[A"], 0, b""),
     ("a held key's repeats are left for the next program", {}, [b"xxxx"], 0, b"xxx"),
     ("a held arrow key leaves all but the first", {}, [HELD_ARROW], 0, HELD_ARROW[3:]),
     ("a long paste leaves all but its first key", {}, [PASTE], 0, PASTE[1:]),
@@ -105,30 +108,47 @@ SHELL_PROMPT = b"shell> "
 # A step: the game has stopped and the shell has the terminal again, as the game found it.
 SHELL_IS_BACK = "shell is back"
 
-# A wrapper that starts the game with SIGTSTP blocked, as a program may start another.
-WITH_STOP_BLOCKED = [sys.executable, "-c", "import os, signal, sys; "
-                     "signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTSTP}); "
-                     "os.execvp(sys.argv[1], sys.argv[1:])"]
 
-# Under a job-control shell: name, what the game is started under (nothing, or a wrapper), what
-# is done once the game waits at its pause (a signal sent to the game, SHELL_IS_BACK, a line
-# typed to the shell or a key to the game, or STILL_PAUSING), and the status the shell gives
-# the game.
+
+def started_with(python_statement):
+    """A wrapper that runs the statement, then the game in its place: as a program may start
+    another with a signal blocked or ignored."""
+    return {"wrapper": [sys.executable, "-c", f"import os, signal, sys; {python_statement}; "
+                        "os.execvp(sys.argv[1], sys.argv[1:])"]}
+
+
+WITH_STOP_BLOCKED = started_with("signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTSTP})")
+WITH_CONTINUE_IGNORED = started_with("signal.signal(signal.SIGCONT, signal.SIG_IGN)")
+# stty tostop: a job in the background is stopped when it writes to the terminal.
+WITH_TOSTOP = {"before": b"stty tostop\n"}
+BG_AND_STATUS = b'bg; wait %1; echo "status $?"\n'
+
+# Under a job-control shell: name, how the game is started (a line typed to the shell first,
+# "before", and a wrapper), what is done once the game waits at its pause (a signal sent to the
+# game, SHELL_IS_BACK, a line typed to the shell or a key to the game, or STILL_PAUSING), and
+# the status the shell gives the game.
 SHELL_CASES = [
-    ("stopped at the pause, fg takes the pause up again and one key ends it", [],
+    ("stopped at the pause, fg takes the pause up again and one key ends it", {},
      [signal.SIGTSTP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"x"], 0),
-    ("stopped at the pause, bg ends the pause with the game's status", [],
-     [signal.SIGTSTP, SHELL_IS_BACK, b'bg; wait %1; echo "status $?"\n'], 0),
-    ("a quit signal at the pause ends the program", [], [signal.SIGQUIT], 128 + signal.SIGQUIT),
+    ("stopped at the pause, bg ends the pause with the game's status", {},
+     [signal.SIGTSTP, SHELL_IS_BACK, BG_AND_STATUS], 0),
+    # A game that wrote once more after bg would be stopped for it, and never give a status.
+    ("with tostop, bg ends the pause without a write to the terminal", WITH_TOSTOP,
+     [signal.SIGTSTP, SHELL_IS_BACK, BG_AND_STATUS], 0),
+    ("a quit signal at the pause ends the program", {}, [signal.SIGQUIT], 128 + signal.SIGQUIT),
     # SIGSTOP cannot be caught: nothing can be put back before it, but fg still takes the
     # pause up again.
-    ("stopped by SIGSTOP at the pause, fg takes the pause up again", [],
+    ("stopped by SIGSTOP at the pause, fg takes the pause up again", {},
      [signal.SIGSTOP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"x"], 0),
+    # A continue takes place whether ignored or not; bash gives the terminal its own settings
+    # at fg, so only a continue that is caught takes up the pause's again.
+    ("started with SIGCONT ignored, SIGSTOP and fg take the pause up again",
+     WITH_CONTINUE_IGNORED, [signal.SIGSTOP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"x"], 0),
     # The read that the stop cut into leaves "interrupted" behind; the wait for the rest of
     # the key must still end.
-    ("stopped at the pause, fg, then escape alone ends the pause after the gap", [],
+    ("stopped at the pause, fg, then escape alone ends the pause after the gap", {},
      [signal.SIGTSTP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"\x1b"], 0),
-    ("stopped twice at the same pause, the settings go back each time", [],
+    ("stopped twice at the same pause, the settings go back each time", {},
      [signal.SIGTSTP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING,
       signal.SIGTSTP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"x"], 0),
     # The stop stays pending while the pause changes the settings and after, so a key still
@@ -211,6 +231,28 @@ class Pause(unittest.TestCase):
                 elif status == 0:
                     self.assertEqual(game.shown, b"\r\n", "after the key the terminal showed")
                 self.assert_left_as_found(game, left)
+
+    def test_letters_of_a_single_byte_code_set(self):
+        """Under a locale whose code set has one byte a letter, as CP1251, the game's own home,
+        each byte from 80 to ff is a key: two letters typed together end the pause with the
+        first, and leave the second, which UTF-8 would take for the rest of a letter."""
+        sources = "/usr/share/i18n/charmaps/CP1251.gz"
+        if not (os.path.exists(sources) and shutil.which("localedef")):
+            self.skipTest("no CP1251 locale sources or localedef: the Debian package locales "
+                          "brings them")
+        with tempfile.TemporaryDirectory() as locales:
+            subprocess.run(["localedef", "-c", "-i", "ru_RU", "-f", "CP1251",
+                            os.path.join(locales, "ru_RU.CP1251")], check=True,
+                           capture_output=True)
+            environment = dict(os.environ, LOCPATH=locales, LC_ALL="ru_RU.CP1251")
+            for name, typed in [("two letters", b"\xc2\xe2"), ("a letter and one of the range "
+                                "that continues UTF-8's", b"\xc2\xa8")]:
+                with self.subTest(name), TerminalGame(options.command, env=environment) as game:
+                    game.send(PAUSE_GAME)
+                    self.assertTrue(game.wait_for_pause(), game.shown)
+                    game.send(typed)
+                    self.assertEqual(game.end(), 0)
+                    self.assert_left_as_found(game, typed[1:])
 
     def test_keys_cut_short_after_the_gap(self):
         for name, first_bytes in CUT_SHORT_KEYS:
@@ -341,8 +383,12 @@ class Pause(unittest.TestCase):
     def play_under_shell(self, shell_command, start, steps, status):
         with start_shell(shell_command) as shell:
             self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
+            if "before" in start:
+                shell.send(start["before"])
+                self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
             found = shell.settings()
-            shell.send(shlex.join(start + options.command).encode() + b"\n")
+            command = start.get("wrapper", []) + options.command
+            shell.send(shlex.join(command).encode() + b"\n")
             self.assertTrue(shell.expect(BOUND.rstrip("\n").encode()), shell.shown)
             game = os.tcgetpgrp(shell.master)
             self.assertNotEqual(game, shell.pid, "the game is not the job in front")
@@ -366,6 +412,28 @@ class Pause(unittest.TestCase):
                     shell.send(step)
             asked = isinstance(steps[-1], bytes) and steps[-1].endswith(b"\n")
             self.assert_status_under_shell(shell, status, found, asked)
+
+    def test_a_terminal_that_is_not_the_games_own(self):
+        """Under setsid the game's input is a terminal that is not its controlling terminal:
+        no job control applies there, and the pause waits for one key on it all the same."""
+        for shell_command in SHELLS:
+            with self.subTest(shell_command[0]), start_shell(shell_command) as shell:
+                self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
+                found = shell.settings()
+                shell.send(shlex.join(["setsid", "-w"] + options.command).encode() + b"\n")
+                self.assertTrue(shell.expect(BOUND.rstrip("\n").encode()), shell.shown)
+                # setsid waits for the game, its child in a session of its own.
+                front = os.tcgetpgrp(shell.master)
+                with open(f"/proc/{front}/task/{front}/children") as f:
+                    game = int(f.read().split()[0])
+                shell.send(b"1\n")
+                self.assertTrue(shell.expect(PAUSE.rstrip("\n").encode()), shell.shown)
+                pause_flags = termios.ICANON | termios.ECHO | termios.ISIG
+                self.assertTrue(shell.wait_until(lambda: not shell.settings()[3] & pause_flags
+                                                 and blocked_reading_terminal(game)),
+                                "the game does not wait for a key on the terminal")
+                shell.send(b"x")
+                self.assert_status_under_shell(shell, 0, found)
 
     def test_ctrl_z_mid_game_under_a_shell(self):
         """Ctrl-Z while the game waits for a reply stops it as any program; fg takes the game

@@ -1,6 +1,8 @@
 // libFuzzer target: arbitrary bytes as what a terminal sends at the closing pause. The pause
 // reads them one at a time until they make a whole key; the key it takes must be the key that
 // a second statement of the grammar, written here as a scan forward, finds at their start.
+// The first byte of the input picks how the terminal writes letters: odd for a code set of
+// one byte a letter, even for UTF-8.
 
 #include "key_bytes.hpp"
 
@@ -25,15 +27,16 @@ bool is_continuation(unsigned char byte)
 
 // Where the character that starts at from ends: a UTF-8 letter at its length, or at the first
 // byte that cannot continue it, that byte included; nothing when the bytes run out first.
-std::optional<std::size_t> character_end(std::string_view bytes, std::size_t from)
+// In a code set of one byte a letter, every character is a byte.
+std::optional<std::size_t> character_end(std::string_view bytes, std::size_t from, bool utf8)
 {
     const auto lead = static_cast<unsigned char>(bytes[from]);
     std::size_t length = 1;
-    if (lead >= 0xc2 && lead <= 0xdf)
+    if (utf8 && lead >= 0xc2 && lead <= 0xdf)
         length = 2;
-    else if (lead >= 0xe0 && lead <= 0xef)
+    else if (utf8 && lead >= 0xe0 && lead <= 0xef)
         length = 3;
-    else if (lead >= 0xf0 && lead <= 0xf4)
+    else if (utf8 && lead >= 0xf0 && lead <= 0xf4)
         length = 4;
     for (std::size_t at = from + 1; at < from + length; ++at) {
         if (at == bytes.size())
@@ -44,11 +47,12 @@ std::optional<std::size_t> character_end(std::string_view bytes, std::size_t fro
     return from + length;
 }
 
-// ESC [, on the Linux console ESC [ [, then bytes from a blank to ?, then one final byte.
-std::optional<std::size_t> control_sequence_end(std::string_view bytes)
+// ESC [ (on the Linux console ESC [ [) or ESC O, then bytes from a blank to ?, then one
+// final byte.
+std::optional<std::size_t> sequence_end(std::string_view bytes, std::size_t from)
 {
-    std::size_t at = 2;
-    if (at < bytes.size() && bytes[at] == '[')
+    std::size_t at = from + 2;
+    if (bytes[from + 1] == '[' && at < bytes.size() && bytes[at] == '[')
         ++at;
     while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x3f)
         ++at;
@@ -57,31 +61,23 @@ std::optional<std::size_t> control_sequence_end(std::string_view bytes)
     return at + 1;
 }
 
-std::optional<std::size_t> key_end(std::string_view bytes)
+// ESC and any whole key is Alt held with that key, escape and another escape included.
+std::optional<std::size_t> key_end(std::string_view bytes, std::size_t from, bool utf8)
 {
-    if (bytes[0] != escape)
-        return character_end(bytes, 0);
-    if (bytes.size() == 1)
+    if (bytes[from] != escape)
+        return character_end(bytes, from, utf8);
+    if (from + 1 == bytes.size())
         return std::nullopt;
-    switch (bytes[1]) {
-    case '[':
-        return control_sequence_end(bytes);
-    case 'O':
-        if (bytes.size() == 2)
-            return std::nullopt;
-        return 3;
-    case escape:
-        return 2;
-    default:
-        return character_end(bytes, 1);
-    }
+    if (bytes[from + 1] == '[' || bytes[from + 1] == 'O')
+        return sequence_end(bytes, from);
+    return key_end(bytes, from + 1, utf8);
 }
 
 // The bytes the pause takes for the key these bytes start with, or nothing when they end
 // before the key is whole and before the cap.
-std::optional<std::size_t> expected_key(std::string_view bytes)
+std::optional<std::size_t> expected_key(std::string_view bytes, bool utf8)
 {
-    const std::optional<std::size_t> end = key_end(bytes);
+    const std::optional<std::size_t> end = key_end(bytes, 0, utf8);
     if (end && *end <= cap)
         return end;
     if (bytes.size() >= cap)
@@ -104,15 +100,17 @@ std::string hex(std::string_view bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0)
+    if (size < 2)
         return 0;
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const bool utf8 = (data[0] & 1) == 0;
+    const letter_bytes letters = utf8 ? letter_bytes::utf8 : letter_bytes::single_byte;
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::optional<std::size_t> taken;
     for (std::size_t length = 1; length <= bytes.size() && !taken; ++length) {
-        if (is_whole_key(bytes.substr(0, length)))
+        if (is_whole_key(bytes.substr(0, length), letters))
             taken = length;
     }
-    const std::optional<std::size_t> expected = expected_key(bytes);
+    const std::optional<std::size_t> expected = expected_key(bytes, utf8);
     if (taken != expected) {
         std::fprintf(stderr, "key_bytes_fuzzer: the pause takes %d bytes of %s where the key is %d\n",
                      taken ? static_cast<int>(*taken) : -1, hex(bytes).c_str(),
