@@ -17,6 +17,7 @@ import os
 import resource
 import select
 import shlex
+import signal
 import struct
 import subprocess
 import sys
@@ -194,6 +195,10 @@ class TerminalGame:
 
         def take_terminal():
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            # A test run in the background of a script would pass on an interrupt and a quit
+            # ignored, as such a script's shell ignores them.
+            for ending in (signal.SIGINT, signal.SIGQUIT):
+                signal.signal(ending, signal.SIG_DFL)
             # A signal's default death may dump core; the tests want the death, not the file.
             resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
             if before_exec:
