@@ -40,7 +40,7 @@ int finish(std::ostream& out, std::ostream& err)
 {
     if (out.flush())
         return status_done;
-    err << texts::program_name << ": " << texts::help_not_written << std::endl;
+    err << texts::program_name << ": " << texts::output_failed << std::endl;
     return status_output_failed;
 }
 

@@ -8,6 +8,34 @@
 namespace
 {
 
+// True when text holds number in decimal, with no digit either side. The texts state the bound's limit in words, and must
+// state the one that ask_bound holds to.
+constexpr bool states_number(std::string_view text, std::int32_t number)
+{
+    char reversed[10] = {};
+    std::size_t size = 0;
+    do
+        reversed[size++] = static_cast<char>('0' + number % 10);
+    while ((number /= 10) > 0);
+    char digits[10] = {};
+    for (std::size_t i = 0; i < size; ++i)
+        digits[i] = reversed[size - 1 - i];
+    const auto is_digit = [text](std::size_t at) {
+        return at < text.size() && text[at] >= '0' && text[at] <= '9';
+    };
+    for (std::size_t at = text.find(std::string_view(digits, size)); at != std::string_view::npos;
+         at = text.find(std::string_view(digits, size), at + 1)) {
+        if ((at == 0 || !is_digit(at - 1)) && !is_digit(at + size))
+            return true;
+    }
+    return false;
+}
+static_assert(states_number(texts::bound_prompt, max_bound) &&
+                  states_number(texts::bound_rejected, max_bound) &&
+                  states_number(texts::posix_help, max_bound) &&
+                  states_number(texts::windows_help, max_bound),
+              "a text states another limit of the bound than max_bound");
+
 // The blanks of the C locale: replies are read alike in every locale.
 bool is_blank(std::istream::int_type c)
 {

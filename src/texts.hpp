@@ -20,8 +20,8 @@ inline constexpr std::string_view prime_question_lead = "Dellitsya li zdumnnoe c
 inline constexpr std::string_view prime_question_tail =
     ".Esli delitsya naghmite 1, Esli ne delitsya naghmite 0";
 inline constexpr std::string_view power_question_lead = "Dellitsya li zdumnnoe chislo na 1 ";
-inline constexpr std::string_view power_question_tail =
-    "Esli delitsya naghmite 1, Esli ne delitsya naghmite 0";
+// The prime question's tail without its full stop.
+inline constexpr std::string_view power_question_tail = prime_question_tail.substr(1);
 
 inline constexpr std::string_view report_lead = "Zadumannoe chislo: ";
 inline constexpr std::string_view no_number_fits =
@@ -31,17 +31,15 @@ inline constexpr std::string_view no_number_fits =
 // and on POSIX. It is the Windows command interpreter's own wording.
 inline constexpr const char* pause_prompt = "Press any key to continue . . .";
 
-// On standard error, when a game cannot go on.
-inline constexpr std::string_view input_ended = "Input ended before the game was over.";
-inline constexpr std::string_view output_failed = "Output could not be written.";
-
-// The command line's answers. A refusal is the program's name, the complaint, the argument
-// in quotes, and the pointer to the help.
+// On standard error, after the program's name and a colon, as GNU's and BSD's programs write
+// them: when a game cannot go on, when help cannot be written, and when an argument is
+// refused. A refusal is the complaint, the argument in quotes, and the pointer to the help.
 inline constexpr std::string_view program_name = "guessing_game";
+inline constexpr std::string_view input_ended = "input ended before the game was over.";
+inline constexpr std::string_view output_failed = "output could not be written.";
 inline constexpr std::string_view unknown_argument = "unknown argument";
 inline constexpr std::string_view unexpected_argument = "unexpected argument";
 inline constexpr std::string_view try_help = "Try 'guessing_game --help' for more.";
-inline constexpr std::string_view help_not_written = "output could not be written.";
 
 // The help as each platform's user reads it: the keys that end the input differ, and on
 // Windows how to play is told beside the program rather than in a manual page.

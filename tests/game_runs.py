@@ -30,8 +30,8 @@ BOUND = "Enter the number N(no more 32767): \n"
 BOUND_REJECTED = "N must be a whole number from 0 to 32767.\n"
 REPLY_REJECTED = "Please type 1 for yes or 0 for no.\n"
 NO_FIT = "No whole number up to 2147483647 fits these answers.\n"
-INPUT_ENDED = "Input ended before the game was over.\n"
-OUTPUT_FAILED = "Output could not be written.\n"
+INPUT_ENDED = "guessing_game: input ended before the game was over.\n"
+OUTPUT_FAILED = "guessing_game: output could not be written.\n"
 PAUSE = "Press any key to continue . . .\n"
 
 

@@ -23,8 +23,9 @@ inline constexpr std::string_view power_tail = prime_tail.substr(1);
 inline constexpr std::string_view report_lead = "Zadumannoe chislo: ";
 inline constexpr std::string_view no_number_fits =
     "No whole number up to 2147483647 fits these answers.";
-inline constexpr std::string_view input_ended = "Input ended before the game was over.";
-inline constexpr std::string_view output_failed = "Output could not be written.";
+inline constexpr std::string_view input_ended =
+    "guessing_game: input ended before the game was over.";
+inline constexpr std::string_view output_failed = "guessing_game: output could not be written.";
 
 // The command line's answers, each whole, line ends included.
 inline constexpr std::string_view version = "guessing_game " GUESSING_GAME_VERSION "\n";
