@@ -20,30 +20,22 @@ if(compiler_maps_file_prefixes)
                         -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
 endif()
 
-# The flags the game is linked with, in one place.
-function(link_program_flags target)
-    if(WIN32)
-        # A link time in the executable's header would make every build differ.
-        check_linker_flag(CXX -Wl,--no-insert-timestamp linker_omits_timestamp)
-        if(linker_omits_timestamp)
-            target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
-        endif()
-    elseif(GUESSING_GAME_HARDENING)
-        # Relocations resolved at start and then made read-only, as Debian hardens programs.
-        check_linker_flag(CXX -Wl,-z,relro,-z,now linker_makes_relocations_read_only)
-        if(linker_makes_relocations_read_only)
-            target_link_options(${target} PRIVATE -Wl,-z,relro,-z,now)
-        endif()
-    endif()
-endfunction()
-
 option(GUESSING_GAME_HARDENING
-       "Build as Debian builds its programs: stack protection, fortified calls, control-flow protection and the standard library's assertions"
+       "Build as Debian builds its programs: stack protection, fortified calls, control-flow protection, PIE and the standard library's assertions"
        OFF)
 if(GUESSING_GAME_HARDENING AND NOT MSVC)
-    # -fcf-protection is x86's control-flow protection, -mbranch-protection arm64's.
-    set(hardening_flags -fstack-protector-strong -fstack-clash-protection -fcf-protection
-                        -mbranch-protection=standard)
+    # Position-independent code, and programs linked as PIE where the toolchain can.
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    include(CheckPIESupported)
+    check_pie_supported()
+    # Control-flow protection is each architecture's own: -fcf-protection x86's,
+    # -mbranch-protection arm64's; other targets have none to take.
+    set(hardening_flags -fstack-protector-strong -fstack-clash-protection)
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$")
+        list(APPEND hardening_flags -fcf-protection)
+    elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
+        list(APPEND hardening_flags -mbranch-protection=standard)
+    endif()
     set(taken_flags)
     set(left_out_flags)
     # Clang only warns of a flag that is not for its target, and the build treats warnings as
@@ -60,16 +52,43 @@ if(GUESSING_GAME_HARDENING AND NOT MSVC)
     endforeach()
     unset(CMAKE_REQUIRED_FLAGS)
     add_compile_options(${taken_flags})
-    # Fortified calls need the optimiser; the assertions are libstdc++'s bounds checks.
-    add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2> _GLIBCXX_ASSERTIONS)
+    # Fortified calls need the optimiser. The assertions are the C++ library's own bounds
+    # checks: libstdc++'s, or libc++'s.
+    add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+    include(CheckCXXSymbolExists)
+    check_cxx_symbol_exists(_LIBCPP_VERSION ciso646 library_is_libcxx)
+    if(library_is_libcxx)
+        add_compile_definitions(_LIBCPP_ENABLE_ASSERTIONS=1)
+        list(APPEND taken_flags -D_LIBCPP_ENABLE_ASSERTIONS=1)
+    else()
+        add_compile_definitions(_GLIBCXX_ASSERTIONS)
+        list(APPEND taken_flags -D_GLIBCXX_ASSERTIONS)
+    endif()
     list(JOIN taken_flags " " taken_text)
     list(JOIN left_out_flags " " left_out_text)
     message(STATUS "Hardening with ${taken_text}")
     if(left_out_flags)
-        message(STATUS "Hardening flags left out, as this compiler does not take them for "
-                       "this target: ${left_out_text}")
+        message(STATUS "Hardening flags left out, as this compiler does not take them: "
+                       "${left_out_text}")
     endif()
 endif()
+
+# The flags the game is linked with, in one place.
+function(link_program_flags target)
+    if(WIN32)
+        # A link time in the executable's header would make every build differ.
+        check_linker_flag(CXX -Wl,--no-insert-timestamp linker_omits_timestamp)
+        if(linker_omits_timestamp)
+            target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
+        endif()
+    elseif(GUESSING_GAME_HARDENING)
+        # Relocations resolved at start and then made read-only, as Debian hardens programs.
+        check_linker_flag(CXX -Wl,-z,relro,-z,now linker_makes_relocations_read_only)
+        if(linker_makes_relocations_read_only)
+            target_link_options(${target} PRIVATE -Wl,-z,relro,-z,now)
+        endif()
+    endif()
+endfunction()
 
 option(GUESSING_GAME_FUZZER "Build the dialogue's libFuzzer target and run it for a minute (clang)"
        OFF)
