@@ -17,17 +17,17 @@
 namespace
 {
 
+/*** what the pause changes ***/
+
 // The signals that end the program by default while it waits for the key. With the
 // terminal's signal characters off, they can only come from outside: kill, or a hang-up.
 constexpr int ending_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 constexpr int ending_signal_count = sizeof ending_signals / sizeof ending_signals[0];
 
-// The bytes of one key come in a burst; a slow link may space them out, but not by more than
-// gap_within_a_key. The pause takes the rest of a key for at most rest_of_key_limit after its
-// first byte, and longest_key bytes in all, so that a held key, a paste or a key that never
-// completes cannot hold it open; whatever comes after is left for the next program.
-constexpr cc_t gap_within_a_key = 1; // tenths of a second, as VTIME counts
-constexpr auto rest_of_key_limit = std::chrono::milliseconds(300);
+// The limits on one key, from key_bytes.hpp; VTIME counts tenths of a second.
+static_assert(gap_within_a_key_ms % 100 == 0 && gap_within_a_key_ms <= 25500);
+constexpr auto gap_within_a_key = static_cast<cc_t>(gap_within_a_key_ms / 100);
+constexpr auto rest_of_key_limit = std::chrono::milliseconds(rest_of_key_limit_ms);
 
 // What the pause changes, kept for the signal handlers to put back. pause_settings are those
 // the pause reads with at the moment, taken up again when the game is continued after a stop.
@@ -37,6 +37,8 @@ struct sigaction found_actions[ending_signal_count];
 struct sigaction found_stop_action;
 struct sigaction found_continue_action;
 struct sigaction found_background_read_action;
+
+/*** the terminal's settings ***/
 
 // Only the terminal's foreground job may change its settings: a job in the background would
 // be stopped for trying, or would change them under the job in front. A terminal that is not
@@ -54,6 +56,8 @@ bool set_if_in_front(const termios& settings, int when = TCSANOW)
     return in_foreground() && tcsetattr(STDIN_FILENO, when, &settings) == 0;
 }
 
+/*** signal handlers ***/
+
 extern "C" void put_back_and_die(int signal_number)
 {
     set_if_in_front(found_settings);
@@ -66,7 +70,7 @@ extern "C" void put_back_and_die(int signal_number)
 // itself is the default one, raised again with the handler out of the way. Where no shell can
 // take the terminal back (the game leads its own session, as under xterm -e), the kernel drops
 // the stop and the pause goes on at once.
-extern "C" void put_back_and_stop(int)
+extern "C" void put_back_stop_and_resume(int)
 {
     const int saved_errno = errno;
     set_if_in_front(found_settings);
@@ -88,7 +92,7 @@ extern "C" void put_back_and_stop(int)
 // Continued after any stop, SIGSTOP's too: in front (fg), the pause takes up its settings
 // again. In the background (bg) it leaves the terminal alone, and its next read fails at once,
 // since SIGTTIN is ignored while it waits: the pause ends there with the game's status.
-extern "C" void take_up_pause(int)
+extern "C" void take_up_pause_settings(int)
 {
     const int saved_errno = errno;
     set_if_in_front(pause_settings);
@@ -114,21 +118,21 @@ void catch_signal(int signal_number, void (*handler)(int), struct sigaction& fou
         sigaction(signal_number, &action, nullptr);
 }
 
-void catch_pause_signals()
+void catch_pause_handlers()
 {
     for (int i = 0; i < ending_signal_count; ++i)
         catch_signal(ending_signals[i], put_back_and_die, found_actions[i]);
-    catch_signal(SIGTSTP, put_back_and_stop, found_stop_action);
+    catch_signal(SIGTSTP, put_back_stop_and_resume, found_stop_action);
     // A continue takes place whatever its disposition, so it is caught even where the program
     // was started to ignore it.
-    catch_signal(SIGCONT, take_up_pause, found_continue_action, when_ignored::caught);
+    catch_signal(SIGCONT, take_up_pause_settings, found_continue_action, when_ignored::caught);
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGTTIN, &ignore, &found_background_read_action);
 }
 
-void release_pause_signals()
+void release_pause_handlers()
 {
     for (int i = 0; i < ending_signal_count; ++i)
         sigaction(ending_signals[i], &found_actions[i], nullptr);
@@ -136,6 +140,8 @@ void release_pause_signals()
     sigaction(SIGCONT, &found_continue_action, nullptr);
     sigaction(SIGTTIN, &found_background_read_action, nullptr);
 }
+
+/*** the pause ***/
 
 // A stop and a continue are held off while the settings change, so that the handlers never
 // see pause_settings half written, nor put back settings older than the terminal's.
@@ -159,11 +165,11 @@ bool use_pause_settings(const termios& settings, int when)
     return set;
 }
 
-void put_back_found_settings()
+void put_back_settings_and_handlers()
 {
     const sigset_t found_mask = hold_job_control();
     set_if_in_front(found_settings);
-    release_pause_signals();
+    release_pause_handlers();
     sigprocmask(SIG_SETMASK, &found_mask, nullptr);
 }
 
@@ -225,12 +231,12 @@ void wait_on_terminal()
 
     const letter_bytes letters = letters_of_locale();
     pause_settings = found_settings;
-    catch_pause_signals();
+    catch_pause_handlers();
     // TCSAFLUSH drops what was typed before the prompt, so an earlier line end ends nothing.
     char first = 0;
     if (use_pause_settings(one_key, TCSAFLUSH) && read_byte(first))
         take_rest_of_key(one_key, std::string(1, first), letters);
-    put_back_found_settings();
+    put_back_settings_and_handlers();
 }
 
 // Only the terminal's foreground job can be given a key. A game left running in the background
@@ -241,6 +247,8 @@ bool can_wait_for_key()
 }
 
 } // namespace
+
+/*** the platform's entry points ***/
 
 bool on_windows()
 {

@@ -3,9 +3,14 @@
 #include <cstddef>
 #include <string_view>
 
-// The most bytes the closing pause takes for one key. The longest keys a terminal sends are
-// escape sequences such as Ctrl-Shift-F12, ESC [ 2 4 ; 6 ~, eight bytes; anything longer is
-// not one key, and its rest is left for the program that reads the terminal next.
+// The limits on a key that never completes. The bytes of one key come in a burst; a slow link
+// may space them out, but not by more than gap_within_a_key_ms. The pause takes the rest of a
+// key for at most rest_of_key_limit_ms after its first byte, and longest_key bytes in all, so
+// that a held key, a paste or a key that never completes cannot hold it open; what comes after
+// is left for the program that reads the terminal next. The longest keys a terminal sends are
+// escape sequences such as Ctrl-Shift-F12, ESC [ 2 4 ; 6 ~, eight bytes.
+inline constexpr int gap_within_a_key_ms = 100;
+inline constexpr int rest_of_key_limit_ms = 300;
 inline constexpr std::size_t longest_key = 16;
 
 // How the terminal writes a letter beyond ASCII: in UTF-8, in one to four bytes, or in a code

@@ -11,6 +11,7 @@ game (terminal_shim.c); without it, those rows are skipped.
 """
 
 import os
+import re
 import shlex
 import shutil
 import signal
@@ -80,22 +81,36 @@ PAUSE_CASES = [
      [signal.SIGTSTP, 0.1, STILL_PAUSING, b"x"], 0, b""),
 ]
 
+
+
+def key_limits():
+    """The limits on a key that never completes, as the game states them in key_bytes.hpp:
+    the gap allowed between two of its bytes and the time allowed for its rest, in seconds."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "src",
+                           "key_bytes.hpp")) as f:
+        header = f.read()
+    return tuple(int(re.search(rf"\b{name} = (\d+);", header)[1]) / 1000
+                 for name in ("gap_within_a_key_ms", "rest_of_key_limit_ms"))
+
+
+GAP_WITHIN_A_KEY, REST_OF_KEY_LIMIT = key_limits()
+
 # The first bytes of a key that could go on, then a letter typed once the gap allowed within
-# one key (a tenth of a second) has passed: the pause takes those bytes alone as the key, and
-# the letter is left for the next program.
+# one key has passed: the pause takes those bytes alone as the key, and the letter is left for
+# the next program.
 CUT_SHORT_KEYS = [
     ("escape alone ends the pause", b"\x1b"),
     ("alt-[ alone ends the pause", b"\x1b["),
     ("a control sequence cut short ends the pause", b"\x1b[1"),
 ]
-GAP_PASSED = 0.15
+GAP_PASSED = GAP_WITHIN_A_KEY * 1.5
 
 # A key that never completes: ESC [ and then a digit every ENDLESS_KEY_GAP seconds, just
-# inside the pause's wait for the next byte of a key, for three seconds. The pause gives the key
-# up within half a second of its first byte, so it takes ESC [ and at most the digits that
-# come in that half second.
-ENDLESS_KEY_GAP = 0.09
-ENDLESS_KEY_MOST_TAKEN = 2 + int(0.5 / ENDLESS_KEY_GAP)
+# inside the gap allowed within a key, for three seconds. The pause gives the key up once the
+# time allowed for its rest has passed; on a loaded machine it may read on for two gaps more.
+# So it takes ESC [ and at most the digits that come in that time.
+ENDLESS_KEY_GAP = GAP_WITHIN_A_KEY * 0.9
+ENDLESS_KEY_MOST_TAKEN = 2 + int((REST_OF_KEY_LIMIT + 2 * GAP_WITHIN_A_KEY) / ENDLESS_KEY_GAP)
 
 # Job-control shells on the terminal. dash leaves the terminal's settings as a stopped job
 # left them, so it shows what the game put back; bash puts back its own when a job stops, and
