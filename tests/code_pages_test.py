@@ -44,12 +44,13 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def on_screen(game, text):
-    """True once text is on Wine's console, which moves the cursor over blanks instead of
+def wait_on_screen(game, text):
+    """Waits until text is on Wine's console, which moves the cursor over blanks instead of
     writing them: escape sequences and blanks are left out on both sides."""
     squeezed = re.sub(rb"\s", b"", text)
-    return game.wait_until(lambda: game.read(within=0.05) or
-                           squeezed in re.sub(rb"\s", b"", TERMINAL_ESCAPE.sub(b"", game.shown)))
+    game.wait_until(lambda: game.read(within=0.05) or
+                    squeezed in re.sub(rb"\s", b"", TERMINAL_ESCAPE.sub(b"", game.shown)),
+                    repr(text))
 
 
 def report_of(path):
@@ -74,12 +75,13 @@ class CodePages(unittest.TestCase):
                     if ending == "ctrl-c":
                         # The game has read every reply and waits for more: Ctrl-C comes
                         # mid-game.
-                        self.assertTrue(probe.wait_until(lambda: report_of(report) == "taken"))
+                        probe.wait_until(lambda: report_of(report) == "taken",
+                                         "the probe to report the replies taken")
                         probe.send(b"\x03")
                     elif ending is not None:
                         probe.type_on_wine_console(replies)
                         # The interpreter's prompt: the game is over.
-                        self.assertTrue(on_screen(probe, b"Press any key"), probe.shown)
+                        wait_on_screen(probe, b"Press any key")
                         probe.send(ending)
                     self.assertEqual(probe.end(), 0, f"the probe showed {probe.shown!r}")
                 found = report_of(report).split()

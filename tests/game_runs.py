@@ -170,11 +170,35 @@ def process_state(pid):
         return None
 
 
+def processes_started_by(pid):
+    """The process, every process below it, and every process in the session it leads."""
+    found, waiting = set(), [pid]
+    while waiting:
+        parent = waiting.pop()
+        found.add(parent)
+        try:
+            with open(f"/proc/{parent}/task/{parent}/children") as f:
+                waiting += [int(child) for child in f.read().split()]
+        except OSError:
+            pass
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    if int(f.read().rpartition(")")[2].split()[3]) == pid:
+                        found.add(int(entry))
+            except (OSError, IndexError, ValueError):
+                pass
+    return found
+
+
 class TerminalGame:
     """A program started on a new pseudo-terminal, which it leads as its own session: read
     until a text shows, typed to, waited for. The whole game has one time limit,
-    GAME_TIME_LIMIT, from its start. As a context manager it ends the program and closes the
-    terminal on the way out, whatever happened; it judges nothing.
+    GAME_TIME_LIMIT, from its start; a wait that runs out fails the test, naming what it
+    awaited and what the screen showed. As a context manager it ends the program, and every
+    process it started, and closes the terminal on the way out, whatever happened; it judges
+    nothing.
 
     cc changes some of the terminal's control characters first (as stty min 0 would);
     stdout=subprocess.PIPE sends the output to a pipe; nonblocking leaves the terminal in
@@ -220,9 +244,13 @@ class TerminalGame:
         return self
 
     def __exit__(self, *_):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+        # A shell's jobs, and a game under setsid, outlive the shell unless ended here.
+        for pid in processes_started_by(self.pid):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        self.process.wait()
         if self.process.stdout:
             self.process.stdout.close()
         os.close(self.master)
@@ -249,15 +277,17 @@ class TerminalGame:
             else:
                 self.terminal += chunk
 
+    def fail(self, awaited):
+        raise AssertionError(f"waited for {awaited}; the screen showed {self.shown!r}")
+
     def expect(self, *texts, fd=None):
-        """Reads past each of texts in turn; false if one never shows. What was read up to
-        the last of them is taken off shown."""
+        """Reads past each of texts in turn; fails the test if one never shows. What was read
+        up to the last of them is taken off shown."""
         for text in texts:
             self.read(text, fd)
             if text not in self.shown:
-                return False
+                self.fail(repr(text))
             self.shown = self.shown.partition(text)[2]
-        return True
 
     def send(self, data):
         os.write(self.master, data)
@@ -265,14 +295,13 @@ class TerminalGame:
     def settings(self):
         return termios.tcgetattr(self.slave)
 
-    def wait_until(self, condition, within=None):
-        """Polls condition until it holds; false if the time runs out first."""
-        stop = self.deadline if within is None else min(self.deadline, time.monotonic() + within)
+    def wait_until(self, condition, awaited):
+        """Polls condition until it holds; fails the test, naming what was awaited, if the
+        game's time runs out first."""
         while not condition():
-            if time.monotonic() > stop:
-                return False
+            if time.monotonic() > self.deadline:
+                self.fail(awaited)
             time.sleep(0.005)
-        return True
 
     def pausing(self, pid=None):
         """True while the game waits in front, as a pause, for one key: canonical mode, echo
@@ -284,16 +313,18 @@ class TerminalGame:
                 and os.tcgetpgrp(self.master) == pid and process_state(pid) not in ("T", "Z", None)
                 and blocked_reading_terminal(pid))
 
-    def wait_for_pause(self):
+    def wait_for_pause(self, pid=None):
         """Reads up to the pause prompt, then waits until the game is a pause waiting for a
-        key. False if either never comes."""
-        return self.expect(PAUSE.rstrip("\n").encode()) and self.wait_until(self.pausing)
+        key."""
+        self.expect(PAUSE.rstrip("\n").encode())
+        self.wait_until(lambda: self.pausing(pid), "a pause waiting for one key")
 
     def type_on_wine_console(self, text):
         """Types text once Wine's console takes keys: when it has put the terminal in raw mode,
         to read the bound. Enter is then a carriage return."""
-        self.read(b"Enter the number N")
-        self.wait_until(lambda: not self.settings()[3] & termios.ICANON)
+        self.expect(b"Enter the number N")
+        self.wait_until(lambda: not self.settings()[3] & termios.ICANON,
+                        "Wine's console to take keys")
         self.send(text)
 
     def end(self):

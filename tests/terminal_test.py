@@ -8,8 +8,14 @@ usage: terminal_test.py [--launcher CMD] [--windows] [--repeat K] [--busy] [--sh
 
 --shim is the tests' library that the rows which must hold open an instant preload into the
 game (terminal_shim.c); without it, those rows are skipped.
+
+Each row of a table is a script of actions, done in order: press keys, wait, send a signal,
+check that the pause still waits (or waits again); under a shell also type a line to it, wait
+for it to be back, and ask it for the game's status. Every wait that runs out fails the row
+there, naming what it awaited and what the screen showed.
 """
 
+import contextlib
 import os
 import re
 import shlex
@@ -27,13 +33,54 @@ from game_runs import (BOUND, INPUT_ENDED, PAUSE, PAUSE_GAME, PAUSE_TRANSCRIPT, 
                        prime_question, process_state, reads_done)
 
 
+# ---- the actions a row is a script of ----
+
+def press(keys):
+    """Keys typed on the terminal, for the game."""
+    return ("press", keys)
+
+
+def wait(seconds):
+    return ("wait", seconds)
+
+
+def send(signal_number):
+    """A signal sent to the game from outside."""
+    return ("send", signal_number)
+
+
+# The game still waits at its pause for one key, checked at once.
+STILL_PAUSING = ("still pausing", None)
+# The game waits at its pause for one key again, once it has been continued.
+PAUSING_AGAIN = ("pausing again", None)
+
+
+def type_line(line):
+    """A line typed to the shell."""
+    return ("type", line)
+
+
+def shell_is_back(settings_put_back=True):
+    """The game has stopped and the shell has the terminal again, with the settings the game
+    found, unless the stop was one that nothing can be put back before."""
+    return ("shell is back", settings_put_back)
+
+
+# Asks the shell for the status of the last job, once it reads again.
+ASK_STATUS = ("ask status", None)
+
+
+def status_is(status):
+    """The shell gives the game this status, and reads again."""
+    return ("status is", status)
+
+
+# ---- the tables ----
+
 def ignore_sigint():
     signal.signal(signal.SIGINT, signal.SIG_IGN)
 
 
-# What ends the pause: bytes typed, seconds waited, a signal sent by another process, or
-# STILL_PAUSING, a check that the game still waits for a key.
-STILL_PAUSING = "still pausing"
 HELD_ARROW = b"\x1b[A" * 10
 PASTE = b"a pasted line\n" * 20
 
@@ -42,45 +89,47 @@ PAUSE_STARTS = [
     ("output on the terminal", {}),
     ("output to a pipe", {"stdout": subprocess.PIPE}),
 ]
-# name, what ends the pause, expected status
+# name, the script that ends the pause, expected status
 PAUSE_ENDINGS = [
-    ("a letter ends the pause", [b"x"], 0),
-    ("an arrow key is one key press", [b"\x1b[A"], 0),
-    ("a letter of two bytes is one key press", [b"\xd0\xb4"], 0),
-    ("an interrupt sent from outside ends the program", [signal.SIGINT], -signal.SIGINT),
-    ("a quit signal ends the program", [signal.SIGQUIT], -signal.SIGQUIT),
-    ("terminate signal ends the program", [signal.SIGTERM], -signal.SIGTERM),
-    ("hang-up signal ends the program", [signal.SIGHUP], -signal.SIGHUP),
+    ("a letter ends the pause", [press(b"x")], 0),
+    ("an arrow key is one key press", [press(b"\x1b[A")], 0),
+    ("a letter of two bytes is one key press", [press(b"\xd0\xb4")], 0),
+    ("an interrupt sent from outside ends the program", [send(signal.SIGINT)], -signal.SIGINT),
+    ("a quit signal ends the program", [send(signal.SIGQUIT)], -signal.SIGQUIT),
+    ("terminate signal ends the program", [send(signal.SIGTERM)], -signal.SIGTERM),
+    ("hang-up signal ends the program", [send(signal.SIGHUP)], -signal.SIGHUP),
 ]
 
-# name, how the game is started, how the pause is ended, expected status, what is left unread
+# name, how the game is started, the script that ends the pause, expected status, what is left
+# unread
 PAUSE_CASES = [
     (f"{ending}, {start}", start_options, steps, status, b"")
     for ending, steps, status in PAUSE_ENDINGS for start, start_options in PAUSE_STARTS
 ] + [
-    ("with no key the pause still waits after a second", {}, [1.0, STILL_PAUSING, b"x"], 0, b""),
-    ("an arrow key split over two writes is one key press", {}, [b"\x1b", 0.04, b"[A"], 0, b""),
-    ("shift-f1 of older xterms, ESC O 2 P, is one key press", {}, [b"\x1bO2P"], 0, b""),
-    ("alt-up of rxvt, ESC ESC [ A, is one key press", {}, [b"\x1b\x1b[A"], 0, b""),
-    ("a held key's repeats are left for the next program", {}, [b"xxxx"], 0, b"xxx"),
-    ("a held arrow key leaves all but the first", {}, [HELD_ARROW], 0, HELD_ARROW[3:]),
-    ("a long paste leaves all but its first key", {}, [PASTE], 0, PASTE[1:]),
-    ("ctrl-c is a key press", {}, [b"\x03"], 0, b""),
-    ("ctrl-backslash is a key press", {}, [b"\x1c"], 0, b""),
-    ("ctrl-z is a key press, not a stop", {}, [b"\x1a"], 0, b""),
-    ("ctrl-d is a key press", {}, [b"\x04"], 0, b""),
-    ("ctrl-s is a key press, not a stop of the output", {}, [b"\x13"], 0, b""),
-    ("stty min 0 still waits for a key", {"cc": {"VMIN": 0}}, [b"x"], 0, b""),
-    ("stty min 0 time 5 still waits for a key", {"cc": {"VMIN": 0, "VTIME": 5}}, [b"x"], 0,
-     b""),
+    ("with no key the pause still waits after a second", {},
+     [wait(1.0), STILL_PAUSING, press(b"x")], 0, b""),
+    ("an arrow key split over two writes is one key press", {},
+     [press(b"\x1b"), wait(0.04), press(b"[A")], 0, b""),
+    ("shift-f1 of older xterms, ESC O 2 P, is one key press", {}, [press(b"\x1bO2P")], 0, b""),
+    ("alt-up of rxvt, ESC ESC [ A, is one key press", {}, [press(b"\x1b\x1b[A")], 0, b""),
+    ("a held key's repeats are left for the next program", {}, [press(b"xxxx")], 0, b"xxx"),
+    ("a held arrow key leaves all but the first", {}, [press(HELD_ARROW)], 0, HELD_ARROW[3:]),
+    ("a long paste leaves all but its first key", {}, [press(PASTE)], 0, PASTE[1:]),
+    ("ctrl-c is a key press", {}, [press(b"\x03")], 0, b""),
+    ("ctrl-backslash is a key press", {}, [press(b"\x1c")], 0, b""),
+    ("ctrl-z is a key press, not a stop", {}, [press(b"\x1a")], 0, b""),
+    ("ctrl-d is a key press", {}, [press(b"\x04")], 0, b""),
+    ("ctrl-s is a key press, not a stop of the output", {}, [press(b"\x13")], 0, b""),
+    ("stty min 0 still waits for a key", {"cc": {"VMIN": 0}}, [press(b"x")], 0, b""),
+    ("stty min 0 time 5 still waits for a key", {"cc": {"VMIN": 0, "VTIME": 5}},
+     [press(b"x")], 0, b""),
     ("an interrupt ignored from the start stays ignored", {"before_exec": ignore_sigint},
-     [signal.SIGINT, 0.1, STILL_PAUSING, b"x"], 0, b""),
+     [send(signal.SIGINT), wait(0.1), STILL_PAUSING, press(b"x")], 0, b""),
     # The game leads its own session here, as under xterm -e: no shell could take the terminal
     # back, and the kernel drops the stop.
     ("a stop where no shell can take the terminal back leaves the pause waiting", {},
-     [signal.SIGTSTP, 0.1, STILL_PAUSING, b"x"], 0, b""),
+     [send(signal.SIGTSTP), wait(0.1), STILL_PAUSING, press(b"x")], 0, b""),
 ]
-
 
 
 def key_limits():
@@ -120,9 +169,6 @@ SHELLS = [
     ["bash", "--norc", "--noprofile", "--noediting", "-i"],
 ]
 SHELL_PROMPT = b"shell> "
-# A step: the game has stopped and the shell has the terminal again, as the game found it.
-SHELL_IS_BACK = "shell is back"
-
 
 
 def started_with(python_statement):
@@ -136,64 +182,118 @@ WITH_STOP_BLOCKED = started_with("signal.pthread_sigmask(signal.SIG_BLOCK, {sign
 WITH_CONTINUE_IGNORED = started_with("signal.signal(signal.SIGCONT, signal.SIG_IGN)")
 # stty tostop: a job in the background is stopped when it writes to the terminal.
 WITH_TOSTOP = {"before": b"stty tostop\n"}
-BG_AND_STATUS = b'bg; wait %1; echo "status $?"\n'
+BG_AND_STATUS = type_line(b'bg; wait %1; echo "status $?"\n')
+FG = type_line(b"fg\n")
 
 # Under a job-control shell: name, how the game is started (a line typed to the shell first,
-# "before", and a wrapper), what is done once the game waits at its pause (a signal sent to the
-# game, SHELL_IS_BACK, a line typed to the shell or a key to the game, or STILL_PAUSING), and
-# the status the shell gives the game.
+# "before", and a wrapper), and the script done once the game waits at its pause, which ends
+# with the status the shell gives the game.
 SHELL_CASES = [
     ("stopped at the pause, fg takes the pause up again and one key ends it", {},
-     [signal.SIGTSTP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"x"], 0),
+     [send(signal.SIGTSTP), shell_is_back(), FG, PAUSING_AGAIN, press(b"x"), ASK_STATUS,
+      status_is(0)]),
     ("stopped at the pause, bg ends the pause with the game's status", {},
-     [signal.SIGTSTP, SHELL_IS_BACK, BG_AND_STATUS], 0),
+     [send(signal.SIGTSTP), shell_is_back(), BG_AND_STATUS, status_is(0)]),
     # A game that wrote once more after bg would be stopped for it, and never give a status.
     ("with tostop, bg ends the pause without a write to the terminal", WITH_TOSTOP,
-     [signal.SIGTSTP, SHELL_IS_BACK, BG_AND_STATUS], 0),
-    ("a quit signal at the pause ends the program", {}, [signal.SIGQUIT], 128 + signal.SIGQUIT),
+     [send(signal.SIGTSTP), shell_is_back(), BG_AND_STATUS, status_is(0)]),
+    ("a quit signal at the pause ends the program", {},
+     [send(signal.SIGQUIT), ASK_STATUS, status_is(128 + signal.SIGQUIT)]),
     # SIGSTOP cannot be caught: nothing can be put back before it, but fg still takes the
     # pause up again.
     ("stopped by SIGSTOP at the pause, fg takes the pause up again", {},
-     [signal.SIGSTOP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"x"], 0),
+     [send(signal.SIGSTOP), shell_is_back(settings_put_back=False), FG, PAUSING_AGAIN,
+      press(b"x"), ASK_STATUS, status_is(0)]),
     # A continue takes place whether ignored or not; bash gives the terminal its own settings
     # at fg, so only a continue that is caught takes up the pause's again.
     ("started with SIGCONT ignored, SIGSTOP and fg take the pause up again",
-     WITH_CONTINUE_IGNORED, [signal.SIGSTOP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"x"], 0),
+     WITH_CONTINUE_IGNORED,
+     [send(signal.SIGSTOP), shell_is_back(settings_put_back=False), FG, PAUSING_AGAIN,
+      press(b"x"), ASK_STATUS, status_is(0)]),
     # The read that the stop cut into leaves "interrupted" behind; the wait for the rest of
     # the key must still end.
     ("stopped at the pause, fg, then escape alone ends the pause after the gap", {},
-     [signal.SIGTSTP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"\x1b"], 0),
+     [send(signal.SIGTSTP), shell_is_back(), FG, PAUSING_AGAIN, press(b"\x1b"), ASK_STATUS,
+      status_is(0)]),
     ("stopped twice at the same pause, the settings go back each time", {},
-     [signal.SIGTSTP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING,
-      signal.SIGTSTP, SHELL_IS_BACK, b"fg\n", STILL_PAUSING, b"x"], 0),
+     [send(signal.SIGTSTP), shell_is_back(), FG, PAUSING_AGAIN,
+      send(signal.SIGTSTP), shell_is_back(), FG, PAUSING_AGAIN, press(b"x"), ASK_STATUS,
+      status_is(0)]),
     # The stop stays pending while the pause changes the settings and after, so a key still
     # ends the game.
     ("started with SIGTSTP blocked, a stop at the pause stays pending", WITH_STOP_BLOCKED,
-     [signal.SIGTSTP, 0.1, STILL_PAUSING, b"x"], 0),
+     [send(signal.SIGTSTP), wait(0.1), STILL_PAUSING, press(b"x"), ASK_STATUS, status_is(0)]),
 ]
 
 # With the tests' library preloaded into the game, a signal lands in an instant that is
-# otherwise microseconds wide: name, the library's settings, what ends the pause, and the
-# expected status. In each, the game leads its own session, so that a stop it raises by
-# default is dropped and the game goes on.
+# otherwise microseconds wide: name, the library's settings, the script that ends the pause,
+# and the expected status. In each, the game leads its own session, so that a stop it raises
+# by default is dropped and the game goes on.
 HELD_OPEN_CASES = [
     ("a continue while the settings are put back is held off",
-     {"SHIM_SIGNAL_ON_PUT_BACK": str(int(signal.SIGCONT))}, [b"x"], 0),
+     {"SHIM_SIGNAL_ON_PUT_BACK": str(int(signal.SIGCONT))}, [press(b"x")], 0),
     ("a stop while an ending signal's handler puts the settings back is held off",
-     {"SHIM_SIGNAL_ON_PUT_BACK": str(int(signal.SIGTSTP))}, [signal.SIGTERM], -signal.SIGTERM),
+     {"SHIM_SIGNAL_ON_PUT_BACK": str(int(signal.SIGTSTP))}, [send(signal.SIGTERM)],
+     -signal.SIGTERM),
     ("a continue as soon as it is caught takes up the settings the game found",
-     {"SHIM_CONTINUE_ON_CATCH": "1"}, [b"x"], 0),
+     {"SHIM_CONTINUE_ON_CATCH": "1"}, [press(b"x")], 0),
 ]
 # How the signals that the pause catches are handled once the game ends, as the tests start
 # it: in the library's log, "exit TSTP CONT INT QUIT TERM HUP".
 RELEASED = "exit " + " ".join(["default"] * 6)
 
 
-def start_shell(shell_command):
+# ---- running them ----
+
+def run_script(terminal, steps, game, found):
+    """Does each action of a row in turn, on the terminal (the game's own, or that of the shell
+    it runs under) and to the game process: found are the settings the terminal had before."""
+    for action, argument in steps:
+        if action in ("press", "type"):
+            terminal.send(argument)
+        elif action == "wait":
+            time.sleep(argument)
+        elif action == "send":
+            os.kill(game, argument)
+        elif action == "still pausing":
+            if not terminal.pausing(game):
+                terminal.fail("a pause that still waits for one key")
+        elif action == "pausing again":
+            terminal.wait_until(lambda: terminal.pausing(game),
+                                "the continued game to wait for one key again")
+        elif action == "shell is back":
+            terminal.expect(b"Stopped", SHELL_PROMPT)
+            if argument and terminal.settings() != found:
+                terminal.fail("the terminal's settings as the game found them, once stopped")
+        elif action == "ask status":
+            terminal.expect(SHELL_PROMPT)
+            terminal.send(b'echo "status $?"\n')
+        elif action == "status is":
+            terminal.expect(f"status {argument}\r\n".encode(), SHELL_PROMPT)
+        else:
+            raise ValueError(f"no action {action}")
+
+
+@contextlib.contextmanager
+def game_under_shell(shell_command, start=None):
     """A job-control shell on a terminal of its own, showing SHELL_PROMPT and keeping no
-    history."""
+    history, and the game started under it as the job in front, as start says. Gives the shell,
+    the settings the terminal had before the game, and the job's process group. On the way out
+    the shell leaves, and every process that the row started is ended."""
+    start = start or {}
     environment = dict(os.environ, PS1=SHELL_PROMPT.decode(), HISTFILE="/dev/null")
-    return TerminalGame(shell_command, env=environment)
+    with TerminalGame(shell_command, env=environment) as shell:
+        shell.expect(SHELL_PROMPT)
+        if "before" in start:
+            shell.send(start["before"])
+            shell.expect(SHELL_PROMPT)
+        found = shell.settings()
+        command = start.get("wrapper", []) + options.command
+        shell.send(shlex.join(command).encode() + b"\n")
+        shell.expect(BOUND.rstrip("\n").encode())
+        shell.wait_until(lambda: os.tcgetpgrp(shell.master) != shell.pid,
+                         "the game to be the job in front")
+        yield shell, found, os.tcgetpgrp(shell.master)
 
 
 def ignore_job_control():
@@ -217,25 +317,23 @@ class Pause(unittest.TestCase):
         self.assertEqual(game.end(), 0)
         self.assertTrue(game.shown.endswith(as_shown(PAUSE)), game.shown)
 
+    def assert_shell_left_as_found(self, shell, found):
+        """The terminal is as the shell had it before the game; then the shell leaves."""
+        self.assertEqual(shell.settings(), found, "the terminal settings were not put back")
+        shell.send(b"exit\n")
+        shell.end()
+
     def test_pause_endings(self):
         for name, start, steps, status, left in PAUSE_CASES:
             with self.subTest(name), TerminalGame(options.command, **start) as game:
                 game.send(PAUSE_GAME)
-                self.assertTrue(game.wait_for_pause(), game.shown)
+                game.wait_for_pause()
                 piped = game.output != game.master
                 if piped:
                     # The replies' echo, shown on the terminal before the pause turned echo off.
                     game.read(fd=game.master, within=0.1)
                 game.shown = game.terminal = b""
-                for step in steps:
-                    if isinstance(step, bytes):
-                        game.send(step)
-                    elif isinstance(step, float):
-                        time.sleep(step)
-                    elif step == STILL_PAUSING:
-                        self.assertTrue(game.pausing(), "the pause no longer waits for a key")
-                    else:
-                        os.kill(game.pid, step)
+                run_script(game, steps, game.pid, game.found)
                 self.assertEqual(game.end(), status)
                 if piped:
                     # A signal ends the program before the prompt's line end.
@@ -264,7 +362,7 @@ class Pause(unittest.TestCase):
                                 "that continues UTF-8's", b"\xc2\xa8")]:
                 with self.subTest(name), TerminalGame(options.command, env=environment) as game:
                     game.send(PAUSE_GAME)
-                    self.assertTrue(game.wait_for_pause(), game.shown)
+                    game.wait_for_pause()
                     game.send(typed)
                     self.assertEqual(game.end(), 0)
                     self.assert_left_as_found(game, typed[1:])
@@ -273,27 +371,27 @@ class Pause(unittest.TestCase):
         for name, first_bytes in CUT_SHORT_KEYS:
             with self.subTest(name), TerminalGame(options.command) as game:
                 game.send(PAUSE_GAME)
-                self.assertTrue(game.wait_for_pause(), game.shown)
+                game.wait_for_pause()
                 reads_before = reads_done(game.pid)
                 game.send(first_bytes)
                 # The gap counts from the pause's read of the next byte: once it has read each
                 # byte sent and sleeps in that read.
                 game.wait_until(lambda: game.process.poll() is not None or (
                     reads_done(game.pid) >= reads_before + len(first_bytes) and
-                    blocked_reading_terminal(game.pid)))
+                    blocked_reading_terminal(game.pid)), "the pause to read the bytes sent")
                 time.sleep(GAP_PASSED)
                 game.send(b"y")
                 self.assertEqual(game.end(), 0)
                 # Back in canonical mode, the letter is readable once a line end follows it.
                 game.send(b"\n")
-                game.wait_until(lambda: game.unread_count() > 0)
+                game.wait_until(lambda: game.unread_count() > 0, "the letter left unread")
                 self.assert_left_as_found(game, b"y\n")
 
     def test_a_key_that_never_completes_is_given_up(self):
         """The pause gives such a key up in time, and leaves all but the few bytes it took."""
         with TerminalGame(options.command) as game:
             game.send(PAUSE_GAME)
-            self.assertTrue(game.wait_for_pause(), game.shown)
+            game.wait_for_pause()
             sent = b"\x1b["
             game.send(sent)
             stop = time.monotonic() + 3
@@ -308,7 +406,7 @@ class Pause(unittest.TestCase):
             # what was typed since readable. The terminal takes typed bytes in on its own time.
             game.send(b"\n")
             sent += b"\n"
-            game.wait_until(lambda: game.unread_count() > 0)
+            game.wait_until(lambda: game.unread_count() > 0, "the digits left unread")
             unread = game.unread()
             self.assertTrue(sent.endswith(unread), unread)
             self.assertIn(len(sent) - len(unread), range(2, ENDLESS_KEY_MOST_TAKEN + 1),
@@ -346,11 +444,12 @@ class Pause(unittest.TestCase):
         with TerminalGame(options.command, before_exec=hold_the_foreground_on_word) as game:
             os.close(control_read)
             game.send(b"3\n1\n0\n")
-            self.assertTrue(game.expect(as_shown(power_question(4))), game.shown)
-            game.wait_until(lambda: blocked_reading_terminal(game.pid))
+            game.expect(as_shown(power_question(4)))
+            game.wait_until(lambda: blocked_reading_terminal(game.pid),
+                            "the game to wait for its last reply")
             os.write(control_write, b"x")
-            self.assertTrue(game.wait_until(lambda: os.tcgetpgrp(game.master) != game.pid),
-                            "the game never went to the background")
+            game.wait_until(lambda: os.tcgetpgrp(game.master) != game.pid,
+                            "the game to go to the background")
             game.send(b"0\n1 0\n\n")
             self.assert_ended_without_a_key(game)
             self.assert_left_as_found(game, b"1 0\n\n")
@@ -368,12 +467,8 @@ class Pause(unittest.TestCase):
                                    **shim_settings)
                 with TerminalGame(options.command, env=environment) as game:
                     game.send(PAUSE_GAME)
-                    self.assertTrue(game.wait_for_pause(), game.shown)
-                    for step in steps:
-                        if isinstance(step, bytes):
-                            game.send(step)
-                        else:
-                            os.kill(game.pid, step)
+                    game.wait_for_pause()
+                    run_script(game, steps, game.pid, game.found)
                     self.assertEqual(game.end(), status)
                     self.assert_left_as_found(game)
                     found = game.found
@@ -391,99 +486,54 @@ class Pause(unittest.TestCase):
 
     def test_job_control_at_the_pause(self):
         for shell_command in SHELLS:
-            for name, start, steps, status in SHELL_CASES:
-                with self.subTest(f"{shell_command[0]}: {name}"):
-                    self.play_under_shell(shell_command, start, steps, status)
-
-    def play_under_shell(self, shell_command, start, steps, status):
-        with start_shell(shell_command) as shell:
-            self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
-            if "before" in start:
-                shell.send(start["before"])
-                self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
-            found = shell.settings()
-            command = start.get("wrapper", []) + options.command
-            shell.send(shlex.join(command).encode() + b"\n")
-            self.assertTrue(shell.expect(BOUND.rstrip("\n").encode()), shell.shown)
-            game = os.tcgetpgrp(shell.master)
-            self.assertNotEqual(game, shell.pid, "the game is not the job in front")
-            shell.send(b"1\n")
-            self.assertTrue(shell.expect(PAUSE.rstrip("\n").encode()), shell.shown)
-            self.assertTrue(shell.wait_until(lambda: shell.pausing(game)), "no pause")
-            for step in steps:
-                if isinstance(step, float):
-                    time.sleep(step)
-                elif isinstance(step, int):
-                    os.kill(game, step)
-                elif step == STILL_PAUSING:
-                    self.assertTrue(shell.wait_until(lambda: shell.pausing(game)),
-                                    "continued, the game does not wait for one key")
-                elif step == SHELL_IS_BACK:
-                    self.assertTrue(shell.expect(b"Stopped", SHELL_PROMPT), shell.shown)
-                    if signal.SIGSTOP not in steps:
-                        self.assertEqual(shell.settings(), found,
-                                         "stopped, the game left the terminal's settings changed")
-                else:
-                    shell.send(step)
-            asked = isinstance(steps[-1], bytes) and steps[-1].endswith(b"\n")
-            self.assert_status_under_shell(shell, status, found, asked)
+            for name, start, steps in SHELL_CASES:
+                with self.subTest(f"{shell_command[0]}: {name}"), \
+                        game_under_shell(shell_command, start) as (shell, found, game):
+                    shell.send(b"1\n")
+                    shell.wait_for_pause(game)
+                    run_script(shell, steps, game, found)
+                    self.assert_shell_left_as_found(shell, found)
 
     def test_a_terminal_that_is_not_the_games_own(self):
         """Under setsid the game's input is a terminal that is not its controlling terminal:
         no job control applies there, and the pause waits for one key on it all the same."""
         for shell_command in SHELLS:
-            with self.subTest(shell_command[0]), start_shell(shell_command) as shell:
-                self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
-                found = shell.settings()
-                shell.send(shlex.join(["setsid", "-w"] + options.command).encode() + b"\n")
-                self.assertTrue(shell.expect(BOUND.rstrip("\n").encode()), shell.shown)
+            with self.subTest(shell_command[0]), \
+                    game_under_shell(shell_command, {"wrapper": ["setsid", "-w"]}) as (
+                        shell, found, setsid):
                 # setsid waits for the game, its child in a session of its own.
-                front = os.tcgetpgrp(shell.master)
-                with open(f"/proc/{front}/task/{front}/children") as f:
+                with open(f"/proc/{setsid}/task/{setsid}/children") as f:
                     game = int(f.read().split()[0])
                 shell.send(b"1\n")
-                self.assertTrue(shell.expect(PAUSE.rstrip("\n").encode()), shell.shown)
+                shell.expect(PAUSE.rstrip("\n").encode())
                 pause_flags = termios.ICANON | termios.ECHO | termios.ISIG
-                self.assertTrue(shell.wait_until(lambda: not shell.settings()[3] & pause_flags
-                                                 and blocked_reading_terminal(game)),
-                                "the game does not wait for a key on the terminal")
-                shell.send(b"x")
-                self.assert_status_under_shell(shell, 0, found)
+                shell.wait_until(lambda: not shell.settings()[3] & pause_flags
+                                 and blocked_reading_terminal(game),
+                                 "the game to wait for a key on the terminal")
+                run_script(shell, [press(b"x"), ASK_STATUS, status_is(0)], game, found)
+                self.assert_shell_left_as_found(shell, found)
 
     def test_ctrl_z_mid_game_under_a_shell(self):
         """Ctrl-Z while the game waits for a reply stops it as any program; fg takes the game
         up where it was, and it ends in its pause as usual."""
         for shell_command in SHELLS:
-            with self.subTest(shell_command[0]), start_shell(shell_command) as shell:
-                self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
-                found = shell.settings()
-                shell.send(shlex.join(options.command).encode() + b"\n3\n")
-                self.assertTrue(shell.expect(as_shown(prime_question(2))), shell.shown)
+            with self.subTest(shell_command[0]), \
+                    game_under_shell(shell_command) as (shell, found, game):
+                shell.send(b"3\n")
+                shell.expect(as_shown(prime_question(2)))
                 shell.send(b"\x1a")
-                self.assertTrue(shell.expect(b"Stopped", SHELL_PROMPT), shell.shown)
+                shell.expect(b"Stopped", SHELL_PROMPT)
                 shell.send(b"fg\n")
-                self.assertTrue(shell.wait_until(lambda: os.tcgetpgrp(shell.master) != shell.pid))
-                game = os.tcgetpgrp(shell.master)
+                shell.wait_until(lambda: os.tcgetpgrp(shell.master) == game,
+                                 "the game to be the job in front again")
                 shell.wait_until(lambda: process_state(game) == "S" and
-                                 blocked_reading_terminal(game))
+                                 blocked_reading_terminal(game),
+                                 "the game to wait for its reply again")
                 shell.send(b"1\n0\n0\n")
-                self.assertTrue(shell.expect(as_shown(power_question(4)),
-                                             PAUSE.rstrip("\n").encode()), shell.shown)
-                self.assertTrue(shell.wait_until(lambda: shell.pausing(game)), "no pause")
-                shell.send(b"x")
-                self.assert_status_under_shell(shell, 0, found)
-
-    def assert_status_under_shell(self, shell, status, found, asked=False):
-        """The shell gives the game's status, asked for once the shell reads again unless the
-        last line typed asked already; the terminal is as the shell had it. Then the shell
-        leaves."""
-        if not asked:
-            self.assertTrue(shell.expect(SHELL_PROMPT), shell.shown)
-            shell.send(b'echo "status $?"\n')
-        self.assertTrue(shell.expect(f"status {status}\r\n".encode(), SHELL_PROMPT), shell.shown)
-        self.assertEqual(shell.settings(), found, "the terminal settings were not put back")
-        shell.send(b"exit\n")
-        shell.end()
+                shell.expect(as_shown(power_question(4)))
+                shell.wait_for_pause(game)
+                run_script(shell, [press(b"x"), ASK_STATUS, status_is(0)], game, found)
+                self.assert_shell_left_as_found(shell, found)
 
     def test_mid_game(self):
         """Ctrl-C or the end of input typed while the game waits for a reply: no pause
@@ -495,7 +545,7 @@ class Pause(unittest.TestCase):
         for name, typed, status, says_input_ended in rows:
             with self.subTest(name), TerminalGame(options.command) as game:
                 game.send(b"12\n1\n")
-                self.assertTrue(game.expect(as_shown(prime_question(3))), game.shown)
+                game.expect(as_shown(prime_question(3)))
                 game.send(typed or game.found[6][termios.VEOF])
                 self.assertEqual(game.end(), status)
                 self.assertEqual(as_shown(INPUT_ENDED) in game.shown, says_input_ended,
@@ -515,7 +565,7 @@ class WindowsPause(unittest.TestCase):
         found."""
         with TerminalGame(options.command) as game:
             game.type_on_wine_console(b"3\r1\r0\r0\r")
-            self.assertTrue(game.expect(b"Zadumannoe chislo: 2", b"Press any key"), game.shown)
+            game.expect(b"Zadumannoe chislo: 2", b"Press any key")
             self.assertIsNone(game.process.poll(), "ended without a key press")
             game.send(b"x")
             self.assertEqual(game.end(), 0)
