@@ -1,5 +1,6 @@
 # The Debian package, and a prefix install with the manual page.
 
+render_rules(posix man RULES_MAN)
 configure_file(doc/guessing_game.6.in guessing_game.6 @ONLY)
 install(TARGETS guessing_game RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/guessing_game.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -3,6 +3,7 @@
 # packages share is here; each has a file of its own, which includes CPack once it is set.
 
 include(GNUInstallDirs)
+include(cmake/rules.cmake)
 
 # The day of this version's release: the packages' times when the sources are not a git
 # checkout whose last commit could give them.
