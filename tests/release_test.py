@@ -90,6 +90,21 @@ def plays(command, what):
     return []
 
 
+# A rule of each platform's own, as doc/rules.txt words it: the manual page must hold the POSIX
+# one and not the Windows one, and how_to_play.txt the other way round.
+POSIX_RULE = "end the input with Ctrl-D at the start of a"
+WINDOWS_RULE = "press Ctrl-Z and then Enter, which ends the"
+
+
+def rules_problems(text, name, own_rule, other_rule):
+    problems = []
+    if own_rule not in text:
+        problems.append(f"{name} lacks its platform's rule {own_rule!r}")
+    if other_rule in text:
+        problems.append(f"{name} holds the other platform's rule {other_rule!r}")
+    return problems
+
+
 def manual_problems(page, version):
     problems = []
     if f"guessing_game {version}" not in page.splitlines()[0]:
@@ -97,6 +112,7 @@ def manual_problems(page, version):
     for section in MAN_SECTIONS:
         if f".SH {section}" not in page:
             problems.append(f"the manual page has no {section} section")
+    problems += rules_problems(page, "the manual page", POSIX_RULE, WINDOWS_RULE)
     groff = subprocess.run(["groff", "-ww", "-man", "-z"], input=page, capture_output=True,
                            text=True)
     if groff.returncode != 0 or groff.stderr or groff.stdout:
@@ -304,6 +320,8 @@ def check_zip(source_dir, version, launcher):
                 text = f.read()
             if version not in text or text.count("\n") != text.count("\r\n"):
                 problems.append(f"{text_file} does not name the version in Windows lines")
+            if text_file == "how_to_play.txt":
+                problems += rules_problems(text, text_file, WINDOWS_RULE, POSIX_RULE)
             if text_file == "notices.txt":
                 problems += [f"notices.txt does not hold {n!r}" for n in NOTICES if n not in text]
         program = os.path.join(unpacked, "guessing_game.exe")
