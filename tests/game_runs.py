@@ -277,8 +277,9 @@ class TerminalGame:
             else:
                 self.terminal += chunk
 
-    def fail(self, awaited):
-        raise AssertionError(f"waited for {awaited}; the screen showed {self.shown!r}")
+    def fail(self, what):
+        """Fails the test, saying what went wrong and what the screen showed."""
+        raise AssertionError(f"{what}; the screen showed {self.shown!r}")
 
     def expect(self, *texts, fd=None):
         """Reads past each of texts in turn; fails the test if one never shows. What was read
@@ -286,7 +287,7 @@ class TerminalGame:
         for text in texts:
             self.read(text, fd)
             if text not in self.shown:
-                self.fail(repr(text))
+                self.fail(f"waited for {text!r}")
             self.shown = self.shown.partition(text)[2]
 
     def send(self, data):
@@ -300,7 +301,7 @@ class TerminalGame:
         game's time runs out first."""
         while not condition():
             if time.monotonic() > self.deadline:
-                self.fail(awaited)
+                self.fail(f"waited for {awaited}")
             time.sleep(0.005)
 
     def pausing(self, pid=None):

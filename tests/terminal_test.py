@@ -257,14 +257,14 @@ def run_script(terminal, steps, game, found):
             os.kill(game, argument)
         elif action == "still pausing":
             if not terminal.pausing(game):
-                terminal.fail("a pause that still waits for one key")
+                terminal.fail("the pause no longer waits for one key")
         elif action == "pausing again":
             terminal.wait_until(lambda: terminal.pausing(game),
                                 "the continued game to wait for one key again")
         elif action == "shell is back":
             terminal.expect(b"Stopped", SHELL_PROMPT)
             if argument and terminal.settings() != found:
-                terminal.fail("the terminal's settings as the game found them, once stopped")
+                terminal.fail("stopped, the game left the terminal's settings changed")
         elif action == "ask status":
             terminal.expect(SHELL_PROMPT)
             terminal.send(b'echo "status $?"\n')
