@@ -28,6 +28,8 @@ else()
     configure_file(doc/notices.txt.in notices.txt @ONLY NEWLINE_STYLE CRLF)
 endif()
 render_rules(windows text RULES_TEXT)
+string(REPLACE "\n" "\r\n" RULES_TEXT "${RULES_TEXT}")
+string(REPLACE "\n" "\r\n" RULES_TEXT_SECTIONS "${RULES_TEXT_SECTIONS}")
 configure_file(doc/how_to_play.txt.in how_to_play.txt @ONLY NEWLINE_STYLE CRLF)
 install(TARGETS guessing_game RUNTIME DESTINATION .)
 install(FILES ${PROJECT_BINARY_DIR}/how_to_play.txt ${PROJECT_BINARY_DIR}/notices.txt
