@@ -8,8 +8,8 @@
 namespace
 {
 
-// True when text holds number in decimal, with no digit either side. The texts state the bound's limit in words, and must
-// state the one that ask_bound holds to.
+// True when text holds number in decimal, with no digit either side. The texts state the bound's
+// limit in words, and must state the one that ask_bound holds to.
 constexpr bool states_number(std::string_view text, std::int32_t number)
 {
     char reversed[10] = {};

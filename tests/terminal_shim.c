@@ -20,9 +20,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-static void append_to_log(const char *text)
+static void append_to_log(const char* text)
 {
-    const char *path = getenv("SHIM_LOG");
+    const char* path = getenv("SHIM_LOG");
     if (!path)
         return;
     const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -34,29 +34,29 @@ static void append_to_log(const char *text)
     close(fd);
 }
 
-int tcsetattr(int fd, int when, const struct termios *settings)
+int tcsetattr(int fd, int when, const struct termios* settings)
 {
-    static int (*real_tcsetattr)(int, int, const struct termios *);
+    static int (*real_tcsetattr)(int, int, const struct termios*);
     if (!real_tcsetattr)
-        real_tcsetattr = (int (*)(int, int, const struct termios *))dlsym(RTLD_NEXT, "tcsetattr");
+        real_tcsetattr = (int (*)(int, int, const struct termios*))dlsym(RTLD_NEXT, "tcsetattr");
     char line[96];
     snprintf(line, sizeof line, "set %lx %lx %lx %lx\n", (unsigned long)settings->c_iflag,
              (unsigned long)settings->c_oflag, (unsigned long)settings->c_cflag,
              (unsigned long)settings->c_lflag);
     append_to_log(line);
     const int result = real_tcsetattr(fd, when, settings);
-    const char *put_back_signal = getenv("SHIM_SIGNAL_ON_PUT_BACK");
+    const char* put_back_signal = getenv("SHIM_SIGNAL_ON_PUT_BACK");
     if (put_back_signal && (settings->c_lflag & ICANON))
         kill(getpid(), atoi(put_back_signal));
     return result;
 }
 
-int sigaction(int signal_number, const struct sigaction *action, struct sigaction *found)
+int sigaction(int signal_number, const struct sigaction* action, struct sigaction* found)
 {
-    static int (*real_sigaction)(int, const struct sigaction *, struct sigaction *);
+    static int (*real_sigaction)(int, const struct sigaction*, struct sigaction*);
     if (!real_sigaction)
-        real_sigaction = (int (*)(int, const struct sigaction *, struct sigaction *))dlsym(
-            RTLD_NEXT, "sigaction");
+        real_sigaction =
+            (int (*)(int, const struct sigaction*, struct sigaction*))dlsym(RTLD_NEXT, "sigaction");
     const int result = real_sigaction(signal_number, action, found);
     if (signal_number == SIGCONT && action && action->sa_handler != SIG_DFL &&
         action->sa_handler != SIG_IGN && getenv("SHIM_CONTINUE_ON_CATCH"))
@@ -64,7 +64,7 @@ int sigaction(int signal_number, const struct sigaction *action, struct sigactio
     return result;
 }
 
-static const char *disposition(int signal_number)
+static const char* disposition(int signal_number)
 {
     struct sigaction action;
     if (sigaction(signal_number, NULL, &action) != 0)
@@ -78,7 +78,7 @@ __attribute__((destructor)) static void log_dispositions_at_exit(void)
 {
     char line[96];
     snprintf(line, sizeof line, "exit %s %s %s %s %s %s\n", disposition(SIGTSTP),
-             disposition(SIGCONT), disposition(SIGINT), disposition(SIGQUIT),
-             disposition(SIGTERM), disposition(SIGHUP));
+             disposition(SIGCONT), disposition(SIGINT), disposition(SIGQUIT), disposition(SIGTERM),
+             disposition(SIGHUP));
     append_to_log(line);
 }

@@ -112,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::optional<std::size_t> expected = expected_key(bytes, utf8);
     if (taken != expected) {
-        std::fprintf(stderr, "key_bytes_fuzzer: the pause takes %d bytes of %s where the key is %d\n",
+        std::fprintf(stderr,
+                     "key_bytes_fuzzer: the pause takes %d bytes of %s where the key is %d\n",
                      taken ? static_cast<int>(*taken) : -1, hex(bytes).c_str(),
                      expected ? static_cast<int>(*expected) : -1);
         std::abort();
