@@ -12,20 +12,18 @@ namespace
 // limit in words, and must state the one that ask_bound holds to.
 constexpr bool states_number(std::string_view text, std::int32_t number)
 {
-    char reversed[10] = {};
-    std::size_t size = 0;
-    do
-        reversed[size++] = static_cast<char>('0' + number % 10);
-    while ((number /= 10) > 0);
     char digits[10] = {};
-    for (std::size_t i = 0; i < size; ++i)
-        digits[i] = reversed[size - 1 - i];
+    std::size_t start = sizeof digits;
+    do
+        digits[--start] = static_cast<char>('0' + number % 10);
+    while ((number /= 10) > 0);
+    const std::string_view decimal(digits + start, sizeof digits - start);
     const auto is_digit = [text](std::size_t at) {
         return at < text.size() && text[at] >= '0' && text[at] <= '9';
     };
-    for (std::size_t at = text.find(std::string_view(digits, size)); at != std::string_view::npos;
-         at = text.find(std::string_view(digits, size), at + 1)) {
-        if ((at == 0 || !is_digit(at - 1)) && !is_digit(at + size))
+    for (std::size_t at = text.find(decimal); at != std::string_view::npos;
+         at = text.find(decimal, at + 1)) {
+        if ((at == 0 || !is_digit(at - 1)) && !is_digit(at + decimal.size()))
             return true;
     }
     return false;

@@ -170,6 +170,10 @@ def process_state(pid):
         return None
 
 
+# The local flags the pause turns off: line mode, echo and the signal characters.
+PAUSE_FLAGS = termios.ICANON | termios.ECHO | termios.ISIG
+
+
 def processes_started_by(pid):
     """The process, every process below it, and every process in the session it leads."""
     found, waiting = set(), [pid]
@@ -310,7 +314,7 @@ class TerminalGame:
         read only looks so."""
         pid = self.pid if pid is None else pid
         lflag = self.settings()[3]
-        return (not lflag & (termios.ICANON | termios.ECHO | termios.ISIG)
+        return (not lflag & PAUSE_FLAGS
                 and os.tcgetpgrp(self.master) == pid and process_state(pid) not in ("T", "Z", None)
                 and blocked_reading_terminal(pid))
 

@@ -28,9 +28,9 @@ import termios
 import time
 import unittest
 
-from game_runs import (BOUND, INPUT_ENDED, PAUSE, PAUSE_GAME, PAUSE_TRANSCRIPT, TerminalGame,
-                       as_shown, blocked_reading_terminal, main, options, power_question,
-                       prime_question, process_state, reads_done)
+from game_runs import (BOUND, INPUT_ENDED, PAUSE, PAUSE_FLAGS, PAUSE_GAME, PAUSE_TRANSCRIPT,
+                       TerminalGame, as_shown, blocked_reading_terminal, main, options,
+                       power_question, prime_question, process_state, reads_done)
 
 
 # ---- the actions a row is a script of ----
@@ -474,14 +474,13 @@ class Pause(unittest.TestCase):
                     found = game.found
                 with open(log) as f:
                     lines = f.read().splitlines()
-                pause_flags = termios.ICANON | termios.ECHO | termios.ISIG
                 for line in lines:
                     if line.startswith("set "):
                         iflag, oflag, cflag, lflag = (int(field, 16) for field in line.split()[1:])
                         self.assertEqual((iflag | termios.IXON, oflag, cflag),
                                          (found[0] | termios.IXON, found[1], found[2]),
                                          f"the game set settings it never found: {line}")
-                        self.assertIn(lflag, (found[3], found[3] & ~pause_flags), line)
+                        self.assertIn(lflag, (found[3], found[3] & ~PAUSE_FLAGS), line)
                 self.assertEqual(lines[-1] == RELEASED, status == 0, lines)
 
     def test_job_control_at_the_pause(self):
@@ -506,8 +505,7 @@ class Pause(unittest.TestCase):
                     game = int(f.read().split()[0])
                 shell.send(b"1\n")
                 shell.expect(PAUSE.rstrip("\n").encode())
-                pause_flags = termios.ICANON | termios.ECHO | termios.ISIG
-                shell.wait_until(lambda: not shell.settings()[3] & pause_flags
+                shell.wait_until(lambda: not shell.settings()[3] & PAUSE_FLAGS
                                  and blocked_reading_terminal(game),
                                  "the game to wait for a key on the terminal")
                 run_script(shell, [press(b"x"), ASK_STATUS, status_is(0)], game, found)
