@@ -1,8 +1,10 @@
 #include "command_line.hpp"
 #include "texts.hpp"
 
+#include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -17,20 +19,66 @@ bool asks_for_help(std::string_view argument, bool windows)
     return argument == "--help" || argument == "-h" || (windows && argument == "/?");
 }
 
-// An argument as it can be shown safely: bytes that a terminal would take as control
-// characters, such as the start of an escape sequence, are written as \xNN.
+// The length of the UTF-8 letter that starts bytes, checked in full (no overlong forms, no
+// surrogates, nothing past U+10FFFF); 0 when they start none.
+std::size_t utf8_letter_length(std::string_view bytes)
+{
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char second_low = 0x80;
+    unsigned char second_high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        second_low = lead == 0xe0 ? 0xa0 : 0x80;
+        second_high = lead == 0xed ? 0x9f : 0xbf;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        second_low = lead == 0xf0 ? 0x90 : 0x80;
+        second_high = lead == 0xf4 ? 0x8f : 0xbf;
+    }
+    if (length == 0 || bytes.size() < length || byte(1) < second_low || byte(1) > second_high)
+        return 0;
+    for (std::size_t at = 2; at < length; ++at) {
+        if (byte(at) < 0x80 || byte(at) > 0xbf)
+            return 0;
+    }
+    return length;
+}
+
+// An argument as it can be shown safely: the bytes of every control character that a
+// terminal acts on are written as \xNN. Those are C0 and DEL, the C1 controls U+0080 to
+// U+009F as UTF-8 writes them (c2 80 to c2 9f), and the bytes 80 to 9f outside a UTF-8
+// letter, which are C1 controls in the ISO 8859 code sets (9b is CSI). Letters stay as
+// they are.
 std::string shown(std::string_view argument)
 {
     static constexpr char hex_digits[] = "0123456789abcdef";
     std::string text;
-    for (const char c : argument) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            text += "\\x";
-            text += hex_digits[byte >> 4];
-            text += hex_digits[byte & 0xf];
+    const auto escape = [&](unsigned char byte) {
+        text += "\\x";
+        text += hex_digits[byte >> 4];
+        text += hex_digits[byte & 0xf];
+    };
+    for (std::size_t at = 0; at < argument.size();) {
+        const std::string_view rest = argument.substr(at);
+        const auto byte = static_cast<unsigned char>(rest[0]);
+        const std::size_t letter = utf8_letter_length(rest);
+        if (letter == 2 && byte == 0xc2 && static_cast<unsigned char>(rest[1]) <= 0x9f) {
+            escape(byte);
+            escape(static_cast<unsigned char>(rest[1]));
+            at += 2;
+        } else if (letter > 0) {
+            text += rest.substr(0, letter);
+            at += letter;
         } else {
-            text += c;
+            if (byte < 0x20 || (byte >= 0x7f && byte <= 0x9f))
+                escape(byte);
+            else
+                text += rest[0];
+            ++at;
         }
     }
     return text;

@@ -36,13 +36,15 @@ bool is_whole_character(std::string_view bytes, letter_bytes letters)
 }
 
 // What follows ESC [ or ESC O: parameters and intermediates (0x20 to 0x3f), then one final
-// byte. The Linux console's function keys send ESC [ [ and a letter.
+// byte. The Linux console's function keys send ESC [ [ and a letter. rxvt and its heirs end
+// their shifted keys with $ (Shift-Home is ESC [ 7 $), which is an intermediate byte in
+// ECMA-48 but is never followed by a final in what a key sends.
 bool is_whole_sequence(std::string_view bytes)
 {
     if (bytes.size() < 3 || (bytes.size() == 3 && bytes.substr(1) == "[["))
         return false;
     const auto last = static_cast<unsigned char>(bytes.back());
-    return last < 0x20 || last > 0x3f;
+    return last < 0x20 || last > 0x3f || (bytes[1] == '[' && last == '$');
 }
 
 } // namespace

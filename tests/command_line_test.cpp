@@ -99,16 +99,22 @@ TEST(CommandLine, RefusesAnythingElse)
     }
 }
 
+std::string refused(std::string_view shown)
+{
+    return "guessing_game: unknown argument '" + std::string(shown) +
+           "'\nTry 'guessing_game --help' for more.\n";
+}
+
 // A refused argument is shown on the terminal: each byte that a terminal takes as a control
-// character is written as \xNN, in two lower-case hex digits; every other byte, the letters
-// of UTF-8 included, as itself.
+// character is written as \xNN, in two lower-case hex digits; every other byte as itself.
+// Alone, the bytes 80 to 9f are the C1 controls of the ISO 8859 code sets (9b is CSI).
 TEST(CommandLine, RefusedArgumentShowsEveryByteSafely)
 {
     const struct {
         unsigned first;
         unsigned last;
         bool escaped;
-    } ranges[] = {{0x00, 0x1f, true}, {0x20, 0x7e, false}, {0x7f, 0x7f, true}, {0x80, 0xff, false}};
+    } ranges[] = {{0x00, 0x1f, true}, {0x20, 0x7e, false}, {0x7f, 0x9f, true}, {0xa0, 0xff, false}};
     for (const auto& range : ranges) {
         for (unsigned byte = range.first; byte <= range.last; ++byte) {
             const std::string argument = "<" + std::string(1, static_cast<char>(byte)) + ">";
@@ -119,10 +125,45 @@ TEST(CommandLine, RefusedArgumentShowsEveryByteSafely)
             std::ostringstream out;
             std::ostringstream err;
             EXPECT_EQ(answer_arguments({argument}, out, err, false), 2) << "byte " << byte;
-            EXPECT_EQ(err.str(), "guessing_game: unknown argument '" + shown +
-                                     "'\nTry 'guessing_game --help' for more.\n")
-                << "byte " << byte;
+            EXPECT_EQ(err.str(), refused(shown)) << "byte " << byte;
         }
+    }
+}
+
+// In UTF-8 the C1 controls are U+0080 to U+009F, c2 80 to c2 9f: both bytes are escaped.
+// The bytes 80 to 9f inside any other whole letter are that letter's and stay; outside a
+// well-formed letter (cut short, overlong, a surrogate) they are escaped.
+TEST(CommandLine, RefusedArgumentEscapesTheC1ControlsOfUtf8)
+{
+    const struct {
+        const char* name;
+        std::string_view argument;
+        std::string_view shown;
+    } cases[] = {
+        {"csi in utf-8 then an attribute",
+         "\xc2\x9b"
+         "31mX",
+         "\\xc2\\x9b31mX"},
+        {"csi alone then an attribute",
+         "\x9b"
+         "31mX",
+         "\\x9b31mX"},
+        {"first c1 control", "\xc2\x80", "\\xc2\\x80"},
+        {"last c1 control", "\xc2\x9f", "\\xc2\\x9f"},
+        {"no-break space, the letter after them", "\xc2\xa0", "\xc2\xa0"},
+        {"cyrillic letters", "\xd0\xb4\xd0\xb0", "\xd0\xb4\xd0\xb0"},
+        {"euro sign, whose second byte is 82", "\xe2\x82\xac", "\xe2\x82\xac"},
+        {"four-byte letter with 9f and 98", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
+        {"letter cut short", "\xe2\x82", "\xe2\\x82"},
+        {"overlong csi", "\xc1\x9b", "\xc1\\x9b"},
+        {"surrogate", "\xed\xa0\x80", "\xed\xa0\\x80"},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", "\xf4\\x90\\x80\\x80"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(answer_arguments({c.argument}, out, err, false), 2) << c.name;
+        EXPECT_EQ(err.str(), refused(c.shown)) << c.name;
     }
 }
 

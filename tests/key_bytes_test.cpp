@@ -38,6 +38,10 @@ TEST(KeyBytes, AKeyIsWholeAtItsLastByteAndNotBefore)
         {"ctrl-arrow", "\x1b[1;5C"},
         {"ctrl-shift-f12", "\x1b[24;6~"},
         {"linux console f1", "\x1b[[A"},
+        // rxvt, rxvt-unicode and Eterm end their shifted keys with $.
+        {"shift-home on rxvt", "\x1b[7$"},
+        {"shift-f11 on rxvt", "\x1b[23$"},
+        {"alt-shift-delete on rxvt", "\x1b\x1b[3$"},
         // ESC [, parameter bytes (0 to ?), intermediate bytes (a blank to /), one final byte.
         {"insert character, final @", "\x1b[@"},
         {"device attributes reply with ? and ;", "\x1b[?1;2c"},

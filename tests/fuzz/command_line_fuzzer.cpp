@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary arguments on either platform's rules. Every answer must be one
 // that the program documents, word for word, and no byte that a terminal would take as a
 // control character may reach the error stream. The first byte of the input picks the
-// platform; the rest, split at each NUL, are the arguments.
+// platform (bit 0) and whether the output fails (bit 1) and, if it does, after how many bytes
+// (the other six, times 16); the rest, split at each NUL, are the arguments.
 
 #include "command_line.hpp"
 #include "game_texts.hpp"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <optional>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,19 +27,63 @@ struct answer {
     std::string err;
 };
 
-// The argument as a refusal shows it: control bytes as \xNN, in lower-case hex.
+// The UTF-8 letter that starts at bytes[from], by its value: its code point and length, or
+// nothing when no well-formed letter of two bytes or more starts there.
+struct letter {
+    std::uint32_t code_point;
+    std::size_t length;
+};
+
+std::optional<letter> utf8_letter_at(std::string_view bytes, std::size_t from)
+{
+    const auto lead = static_cast<unsigned char>(bytes[from]);
+    std::size_t length = 0;
+    if ((lead & 0xe0) == 0xc0)
+        length = 2;
+    else if ((lead & 0xf0) == 0xe0)
+        length = 3;
+    else if ((lead & 0xf8) == 0xf0)
+        length = 4;
+    if (length == 0 || from + length > bytes.size())
+        return std::nullopt;
+    std::uint32_t code_point = lead & (0x7f >> length);
+    for (std::size_t at = from + 1; at < from + length; ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        if ((byte & 0xc0) != 0x80)
+            return std::nullopt;
+        code_point = code_point << 6 | (byte & 0x3f);
+    }
+    const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code_point < smallest[length] || code_point > 0x10ffff ||
+        (code_point >= 0xd800 && code_point <= 0xdfff))
+        return std::nullopt;
+    return letter{code_point, length};
+}
+
+bool is_control(std::uint32_t code_point)
+{
+    return code_point < 0x20 || (code_point >= 0x7f && code_point <= 0x9f);
+}
+
+// The argument as a refusal shows it: the bytes of every control character, C0, DEL and C1,
+// whether a UTF-8 letter or a byte of its own, as \xNN in lower-case hex.
 std::string shown(std::string_view argument)
 {
     std::string text;
-    for (const char c : argument) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            text += escaped;
-        } else {
-            text += c;
+    const auto write = [&](std::string_view bytes, bool escaped) {
+        for (const char c : bytes) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(c));
+            text += escaped ? std::string(escape) : std::string(1, c);
         }
+    };
+    for (std::size_t at = 0; at < argument.size();) {
+        const std::optional<letter> found = utf8_letter_at(argument, at);
+        const std::size_t length = found ? found->length : 1;
+        const std::uint32_t code_point =
+            found ? found->code_point : static_cast<unsigned char>(argument[at]);
+        write(argument.substr(at, length), is_control(code_point));
+        at += length;
     }
     return text;
 }
@@ -64,6 +110,25 @@ answer expected_answer(const std::vector<std::string_view>& arguments, bool wind
     return {0, std::string(windows ? game_texts::windows_help : game_texts::posix_help), ""};
 }
 
+// What a reader that goes away takes: so many bytes, then every write fails.
+struct capped_output : std::streambuf {
+    explicit capped_output(std::size_t capacity) : held(capacity, '\0')
+    {
+        setp(held.data(), held.data() + held.size());
+    }
+    std::string written() const { return std::string(pbase(), pptr()); }
+    std::string held;
+};
+
+// A documented answer whose output can take only capacity bytes: status 1, what fitted, and
+// the complaint.
+answer with_output_capped(answer expected, std::size_t capacity)
+{
+    if (expected.out.size() <= capacity)
+        return expected;
+    return {1, expected.out.substr(0, capacity), std::string(game_texts::output_failed) + "\n"};
+}
+
 [[noreturn]] void fail(const char* what, const std::string& detail)
 {
     std::fprintf(stderr, "command_line_fuzzer: %s: %s\n", what, detail.c_str());
@@ -85,20 +150,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
 
-    std::ostringstream out;
+    const bool output_fails = (data[0] & 2) != 0;
+    const std::size_t capacity =
+        output_fails ? static_cast<std::size_t>(data[0] >> 2) * 16 : std::size_t{1} << 16;
+    capped_output output(capacity);
+    std::ostream out(&output);
     std::ostringstream err;
-    const answer got{answer_arguments(arguments, out, err, windows), out.str(), err.str()};
-    const answer expected = expected_answer(arguments, windows);
+    const std::optional<int> status = answer_arguments(arguments, out, err, windows);
+    const answer got{status, output.written(), err.str()};
+    const answer expected = with_output_capped(expected_answer(arguments, windows), capacity);
     if (got.status != expected.status)
         fail("wrong status", std::to_string(got.status.value_or(-1)));
     if (got.out != expected.out)
         fail("wrong output", got.out);
     if (got.err != expected.err)
         fail("wrong error output", got.err);
-    for (const char c : got.err) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\n') || byte == 0x7f)
-            fail("a control byte on the error stream", got.err);
+    for (std::size_t at = 0; at < got.err.size();) {
+        const std::optional<letter> found = utf8_letter_at(got.err, at);
+        const std::uint32_t code_point =
+            found ? found->code_point : static_cast<unsigned char>(got.err[at]);
+        if (code_point != '\n' && is_control(code_point))
+            fail("a control character on the error stream", got.err);
+        at += found ? found->length : 1;
     }
     return 0;
 }

@@ -1,13 +1,17 @@
 // libFuzzer target: arbitrary bytes as the whole input of a game. For every input the game
 // must end, stop reading once the input has ended, print no more than the input can account
-// for, and report exactly the product of what was answered yes, or that nothing fits.
+// for, and print line for line the game that the rules predict: every question that is due
+// and no other, and the product of what was answered yes, or that nothing fits.
 //
 // The replies are read here again by a reader of this file's own, character by character,
-// so that the game's reading by the standard streams is checked against a second one.
+// so that the game's reading by the standard streams is checked against a second one; which
+// questions come is worked out here from the rules, with a sieve and powers of this file's
+// own.
 
 #include "dialogue.hpp"
 #include "game_texts.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -122,99 +126,105 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
-bool starts_with(const std::string& s, std::string_view start)
+// By trial division, apart from the game's sieve.
+bool is_prime(std::int64_t number)
 {
-    return std::string_view(s).substr(0, start.size()) == start;
+    if (number < 2)
+        return false;
+    for (std::int64_t divisor = 2; divisor * divisor <= number; ++divisor) {
+        if (number % divisor == 0)
+            return false;
+    }
+    return true;
 }
 
-// Walks the transcript beside a second reading of the input; returns the way the game must
-// have ended.
-game_end expected_end(const std::string& input, const std::vector<std::string>& lines)
+std::string question_line(std::int64_t number, bool about_a_power)
+{
+    return std::string(question_lead) + (about_a_power ? std::string(power_mark) : "") +
+           std::to_string(number) + std::string(about_a_power ? power_tail : prime_tail);
+}
+
+struct game {
+    std::vector<std::string> lines;
+    game_end end;
+};
+
+// The game that the input makes, predicted from the rules alone: the bound asked until one
+// from 0 to 32767 is read, then every prime up to it asked about in turn, then for each prime
+// answered yes its square, cube and so on until a no or a power past 32 bits, and last the
+// product of the yes answers, or the verdict that none fits past 32 bits. An unreadable
+// reply is turned away and its question asked again.
+game predicted_game(const std::string& input)
 {
     reply_reader replies{input};
-    std::vector<std::int64_t> confirmed_primes;
-    std::int64_t product = 1;
-    bool first_bound = true;
-    const auto multiply = [&product](std::int64_t factor) {
-        product = product * factor > past_32_bits ? past_32_bits : product * factor;
+    game predicted{{}, game_end::reported};
+    std::vector<std::string>& lines = predicted.lines;
+    std::int64_t value = 0;
+
+    // The reply to the question just asked: true for a yes, nothing once the input has ended.
+    const auto answer = [&](const std::string& question) -> std::optional<bool> {
+        for (;;) {
+            lines.push_back(question);
+            const reply_reader::kind read = replies.next(value);
+            if (read == reply_reader::kind::ended)
+                return std::nullopt;
+            if (read == reply_reader::kind::number)
+                return value == 1;
+            replies.drop_line();
+            lines.emplace_back(reply_rejected);
+        }
     };
 
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        const bool last = i + 1 == lines.size();
-        const bool rejection_next =
-            !last && (lines[i + 1] == bound_rejected || lines[i + 1] == reply_rejected);
-        std::int64_t value = 0;
-
-        if (line == bound_prompt) {
-            const auto read = first_bound ? replies.first_bound(value) : replies.next(value);
-            first_bound = false;
-            if (read == reply_reader::kind::ended) {
-                check(last, "the game went on after the input ended", line);
-                return game_end::input_ended;
-            }
-            const bool accepted =
-                read == reply_reader::kind::number && value >= 0 && value <= 32767;
-            if (!accepted)
-                replies.drop_line();
-            check(accepted != (!last && lines[i + 1] == bound_rejected),
-                  "a bound was taken or turned away wrongly", line);
-            if (!accepted)
-                ++i;
-            continue;
+    std::int64_t bound = -1;
+    for (bool first = true; bound < 0; first = false) {
+        lines.emplace_back(bound_prompt);
+        const reply_reader::kind read = first ? replies.first_bound(value) : replies.next(value);
+        if (read == reply_reader::kind::ended)
+            return {lines, game_end::input_ended};
+        if (read == reply_reader::kind::number && value >= 0 && value <= 32767) {
+            bound = value;
+        } else {
+            replies.drop_line();
+            lines.emplace_back(bound_rejected);
         }
-
-        if (const std::optional<game_texts::question> question = game_texts::question_in(line)) {
-            const std::int64_t asked = question->number;
-            check(asked >= 2 && asked < past_32_bits, "a question about no sound number", line);
-            const auto read = replies.next(value);
-            if (read == reply_reader::kind::ended) {
-                check(last, "the game went on after the input ended", line);
-                return game_end::input_ended;
-            }
-            if (read == reply_reader::kind::unreadable) {
-                replies.drop_line();
-                check(rejection_next && lines[i + 1] == reply_rejected,
-                      "an unreadable reply was not turned away", line);
-                ++i;
-                continue;
-            }
-            check(!rejection_next, "a readable reply was turned away", line);
-            if (value != 1)
-                continue;
-            if (!question->about_a_power) {
-                confirmed_primes.push_back(asked);
-                multiply(asked);
-                continue;
-            }
-            std::int64_t base = 0;
-            for (const std::int64_t prime : confirmed_primes) {
-                if (asked % prime == 0) {
-                    base = prime;
-                    break;
-                }
-            }
-            check(base != 0, "a power of no confirmed prime was asked about", line);
-            multiply(base);
-            continue;
-        }
-
-        if (starts_with(line, report_lead)) {
-            check(last, "the game went on after its report", line);
-            check(line == std::string(report_lead) + std::to_string(product),
-                  "the report is not the product of the yes answers",
-                  line + " against " + std::to_string(product));
-            return game_end::reported;
-        }
-        if (line == no_number_fits) {
-            check(last, "the game went on after finding that nothing fits", line);
-            check(product >= past_32_bits, "no number was said to fit, yet one does",
-                  std::to_string(product));
-            return game_end::no_number_fits;
-        }
-        fail("a line the game has no business printing:", line);
     }
-    fail("the transcript stopped without an ending");
+
+    std::vector<std::int64_t> confirmed_primes;
+    std::int64_t product = 1;
+    for (std::int64_t number = 2; number <= bound; ++number) {
+        if (!is_prime(number))
+            continue;
+        const std::optional<bool> yes = answer(question_line(number, false));
+        if (!yes)
+            return {lines, game_end::input_ended};
+        if (*yes) {
+            confirmed_primes.push_back(number);
+            product *= number;
+        }
+        if (product >= past_32_bits)
+            product = past_32_bits;
+    }
+    const auto nothing_fits = [&lines]() {
+        lines.emplace_back(no_number_fits);
+        return game{lines, game_end::no_number_fits};
+    };
+    if (product >= past_32_bits)
+        return nothing_fits();
+
+    for (const std::int64_t prime : confirmed_primes) {
+        for (std::int64_t power = prime * prime; power < past_32_bits; power *= prime) {
+            const std::optional<bool> yes = answer(question_line(power, true));
+            if (!yes)
+                return {lines, game_end::input_ended};
+            if (!*yes)
+                break;
+            product *= prime;
+            if (product >= past_32_bits)
+                return nothing_fits();
+        }
+    }
+    lines.push_back(std::string(report_lead) + std::to_string(product));
+    return predicted;
 }
 
 } // namespace
@@ -246,7 +256,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(lines.size() <= 5 + 2 * numbers_and_line_ends, "more output than the input accounts for",
           std::to_string(lines.size()));
 
-    check(end == expected_end(original, lines), "the game ended the wrong way");
+    const game predicted = predicted_game(original);
+    for (std::size_t i = 0; i < std::max(lines.size(), predicted.lines.size()); ++i) {
+        const std::string got = i < lines.size() ? lines[i] : "(no line)";
+        const std::string expected = i < predicted.lines.size() ? predicted.lines[i] : "(no line)";
+        // Each line of the game is taught to the model in predicted_game, in
+        // tests/fuzz/dialogue_fuzzer.cpp.
+        check(got == expected, "the game's transcript is not the one the rules predict:",
+              "line " + std::to_string(i + 1) +
+                  " is "
+                  " + got + "
+                  " where the model of the " +
+                  "game in tests/fuzz/dialogue_fuzzer.cpp predicts "
+                  " + expected + "
+                  "");
+    }
+    check(end == predicted.end, "the game ended the wrong way");
     check(exit_status(end) == (end == game_end::reported ? 0 : 1), "wrong exit status");
     const std::string expected_err =
         end == game_end::input_ended ? std::string(input_ended) + "\n" : "";

@@ -48,13 +48,15 @@ std::optional<std::size_t> character_end(std::string_view bytes, std::size_t fro
 }
 
 // ESC [ (on the Linux console ESC [ [) or ESC O, then bytes from a blank to ?, then one
-// final byte.
+// final byte; after ESC [, $ is a final byte too, as rxvt's shifted keys end.
 std::optional<std::size_t> sequence_end(std::string_view bytes, std::size_t from)
 {
+    const bool after_bracket = bytes[from + 1] == '[';
     std::size_t at = from + 2;
-    if (bytes[from + 1] == '[' && at < bytes.size() && bytes[at] == '[')
+    if (after_bracket && at < bytes.size() && bytes[at] == '[')
         ++at;
-    while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x3f)
+    while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x3f &&
+           !(after_bracket && bytes[at] == '$'))
         ++at;
     if (at == bytes.size())
         return std::nullopt;
