@@ -260,16 +260,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < std::max(lines.size(), predicted.lines.size()); ++i) {
         const std::string got = i < lines.size() ? lines[i] : "(no line)";
         const std::string expected = i < predicted.lines.size() ? predicted.lines[i] : "(no line)";
-        // Each line of the game is taught to the model in predicted_game, in
-        // tests/fuzz/dialogue_fuzzer.cpp.
         check(got == expected, "the game's transcript is not the one the rules predict:",
-              "line " + std::to_string(i + 1) +
-                  " is "
-                  " + got + "
-                  " where the model of the " +
-                  "game in tests/fuzz/dialogue_fuzzer.cpp predicts "
-                  " + expected + "
-                  "");
+              "line " + std::to_string(i + 1) + " is \"" + got + "\" where the model of the " +
+                  "game in tests/fuzz/dialogue_fuzzer.cpp predicts \"" + expected + "\"");
     }
     check(end == predicted.end, "the game ended the wrong way");
     check(exit_status(end) == (end == game_end::reported ? 0 : 1), "wrong exit status");
