@@ -310,11 +310,13 @@ class TerminalGame:
 
     def pausing(self, pid=None):
         """True while the game waits in front, as a pause, for one key: canonical mode, echo
-        and signal characters off, and the game sleeping in its read. A game stopped in its
-        read only looks so."""
+        and signal characters off, a read that returns at the first byte and waits for it as
+        long as it takes (MIN 1, TIME 0; with MIN 2 the BSDs would wait for a second key), and
+        the game sleeping in its read. A game stopped in its read only looks so."""
         pid = self.pid if pid is None else pid
-        lflag = self.settings()[3]
-        return (not lflag & PAUSE_FLAGS
+        settings = self.settings()
+        return (not settings[3] & PAUSE_FLAGS
+                and settings[6][termios.VMIN] == 1 and settings[6][termios.VTIME] == 0
                 and os.tcgetpgrp(self.master) == pid and process_state(pid) not in ("T", "Z", None)
                 and blocked_reading_terminal(pid))
 
@@ -322,7 +324,8 @@ class TerminalGame:
         """Reads up to the pause prompt, then waits until the game is a pause waiting for a
         key."""
         self.expect(PAUSE.rstrip("\n").encode())
-        self.wait_until(lambda: self.pausing(pid), "a pause waiting for one key")
+        self.wait_until(lambda: self.pausing(pid), "a pause waiting for one key (line mode, "
+                        "echo and signal characters off, MIN 1 and TIME 0, asleep in its read)")
 
     def type_on_wine_console(self, text):
         """Types text once Wine's console takes keys: when it has put the terminal in raw mode,

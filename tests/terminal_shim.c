@@ -8,6 +8,9 @@
  * mode back on sends it to the game, once the settings are made.
  * SHIM_CONTINUE_ON_CATCH, when set, sends SIGCONT to the game each time it installs a handler
  * for SIGCONT, once the handler is in place.
+ * SHIM_STOP_ON_SECOND_STOP_CATCH, when set, sends SIGTSTP to the game as it installs a handler
+ * for SIGTSTP the second time, before the handler is in place: the first is the pause's, the
+ * second the stop handler's own, putting itself back after the stop.
  *
  * Everything here may run inside the game's signal handlers, so it writes with write(2). */
 #define _GNU_SOURCE
@@ -57,9 +60,13 @@ int sigaction(int signal_number, const struct sigaction* action, struct sigactio
     if (!real_sigaction)
         real_sigaction =
             (int (*)(int, const struct sigaction*, struct sigaction*))dlsym(RTLD_NEXT, "sigaction");
+    const int catches = action && action->sa_handler != SIG_DFL && action->sa_handler != SIG_IGN;
+    static int stop_catches;
+    if (signal_number == SIGTSTP && catches && ++stop_catches == 2 &&
+        getenv("SHIM_STOP_ON_SECOND_STOP_CATCH"))
+        kill(getpid(), SIGTSTP);
     const int result = real_sigaction(signal_number, action, found);
-    if (signal_number == SIGCONT && action && action->sa_handler != SIG_DFL &&
-        action->sa_handler != SIG_IGN && getenv("SHIM_CONTINUE_ON_CATCH"))
+    if (signal_number == SIGCONT && catches && getenv("SHIM_CONTINUE_ON_CATCH"))
         kill(getpid(), SIGCONT);
     return result;
 }

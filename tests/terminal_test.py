@@ -30,7 +30,7 @@ import unittest
 
 from game_runs import (BOUND, INPUT_ENDED, PAUSE, PAUSE_FLAGS, PAUSE_GAME, PAUSE_TRANSCRIPT,
                        TerminalGame, as_shown, blocked_reading_terminal, main, options,
-                       power_question, prime_question, process_state, reads_done)
+                       power_question, prime_question, process_state, reads_done, report)
 
 
 # ---- the actions a row is a script of ----
@@ -112,6 +112,10 @@ PAUSE_CASES = [
      [press(b"\x1b"), wait(0.04), press(b"[A")], 0, b""),
     ("shift-f1 of older xterms, ESC O 2 P, is one key press", {}, [press(b"\x1bO2P")], 0, b""),
     ("alt-up of rxvt, ESC ESC [ A, is one key press", {}, [press(b"\x1b\x1b[A")], 0, b""),
+    ("shift-home of rxvt, ESC [ 7 $, is one key and leaves a letter typed with it", {},
+     [press(b"\x1b[7$q")], 0, b"q"),
+    ("shift-home of rxvt and an arrow typed with it leave the arrow whole", {},
+     [press(b"\x1b[7$\x1b[A")], 0, b"\x1b[A"),
     ("a held key's repeats are left for the next program", {}, [press(b"xxxx")], 0, b"xxx"),
     ("a held arrow key leaves all but the first", {}, [press(HELD_ARROW)], 0, HELD_ARROW[3:]),
     ("a long paste leaves all but its first key", {}, [press(PASTE)], 0, PASTE[1:]),
@@ -219,6 +223,17 @@ SHELL_CASES = [
      [send(signal.SIGTSTP), shell_is_back(), FG, PAUSING_AGAIN,
       send(signal.SIGTSTP), shell_is_back(), FG, PAUSING_AGAIN, press(b"x"), ASK_STATUS,
       status_is(0)]),
+    # Its output in a file, the game ends at once after bg, with the pause's line end: it must
+    # ask whether its input, the terminal, is in front, or it would be stopped for putting the
+    # settings back from the background.
+    ("output in a file, stopped at the pause, bg ends the pause with the game's status",
+     {"output": "file"}, [send(signal.SIGTSTP), shell_is_back(), BG_AND_STATUS, status_is(0)]),
+    # Sent as the stop handler puts itself back after fg, a second stop waits until it is
+    # back, and then stops the game with the settings put back.
+    ("a stop while the stop handler puts itself back stops the game again once it is back",
+     {"shim": {"SHIM_STOP_ON_SECOND_STOP_CATCH": 1}},
+     [send(signal.SIGTSTP), shell_is_back(), FG, shell_is_back(), FG, PAUSING_AGAIN,
+      press(b"x"), ASK_STATUS, status_is(0)]),
     # The stop stays pending while the pause changes the settings and after, so a key still
     # ends the game.
     ("started with SIGTSTP blocked, a stop at the pause stays pending", WITH_STOP_BLOCKED,
@@ -237,6 +252,11 @@ HELD_OPEN_CASES = [
      -signal.SIGTERM),
     ("a continue as soon as it is caught takes up the settings the game found",
      {"SHIM_CONTINUE_ON_CATCH": "1"}, [press(b"x")], 0),
+    ("a stop while the pause puts the settings back is held off",
+     {"SHIM_SIGNAL_ON_PUT_BACK": str(int(signal.SIGTSTP))}, [press(b"x")], 0),
+    ("a continue while an ending signal's handler puts the settings back is held off",
+     {"SHIM_SIGNAL_ON_PUT_BACK": str(int(signal.SIGCONT))}, [send(signal.SIGTERM)],
+     -signal.SIGTERM),
 ]
 # How the signals that the pause catches are handled once the game ends, as the tests start
 # it: in the library's log, "exit TSTP CONT INT QUIT TERM HUP".
@@ -274,26 +294,49 @@ def run_script(terminal, steps, game, found):
             raise ValueError(f"no action {action}")
 
 
+def read_file(path):
+    try:
+        with open(path) as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
 @contextlib.contextmanager
 def game_under_shell(shell_command, start=None):
     """A job-control shell on a terminal of its own, showing SHELL_PROMPT and keeping no
-    history, and the game started under it as the job in front, as start says. Gives the shell,
-    the settings the terminal had before the game, and the job's process group. On the way out
-    the shell leaves, and every process that the row started is ended."""
+    history, and the game started under it as the job in front, as start says: a line typed
+    to the shell first ("before"), a wrapper, the tests' library preloaded with its settings
+    ("shim"), the output sent to a file ("output": "file"). Gives the shell, the settings the
+    terminal had before the game, the job's process group, and the output's file or None. On
+    the way out the shell leaves, and every process that the row started is ended."""
     start = start or {}
     environment = dict(os.environ, PS1=SHELL_PROMPT.decode(), HISTFILE="/dev/null")
-    with TerminalGame(shell_command, env=environment) as shell:
+    with TerminalGame(shell_command, env=environment) as shell, \
+            tempfile.TemporaryDirectory() as scratch:
         shell.expect(SHELL_PROMPT)
         if "before" in start:
             shell.send(start["before"])
             shell.expect(SHELL_PROMPT)
         found = shell.settings()
-        command = start.get("wrapper", []) + options.command
-        shell.send(shlex.join(command).encode() + b"\n")
-        shell.expect(BOUND.rstrip("\n").encode())
+        command = start.get("wrapper", [])
+        if "shim" in start:
+            command = ["env", f"LD_PRELOAD={options.shim}"] + [
+                f"{name}={value}" for name, value in start["shim"].items()] + command
+        line = shlex.join(command + options.command)
+        output_file = None
+        if start.get("output") == "file":
+            output_file = os.path.join(scratch, "output")
+            line += " > " + shlex.quote(output_file)
+        shell.send(line.encode() + b"\n")
+        if output_file:
+            shell.wait_until(lambda: read_file(output_file).startswith(BOUND),
+                             "the bound's prompt in the output's file")
+        else:
+            shell.expect(BOUND.rstrip("\n").encode())
         shell.wait_until(lambda: os.tcgetpgrp(shell.master) != shell.pid,
                          "the game to be the job in front")
-        yield shell, found, os.tcgetpgrp(shell.master)
+        yield shell, found, os.tcgetpgrp(shell.master), output_file
 
 
 def ignore_job_control():
@@ -366,6 +409,29 @@ class Pause(unittest.TestCase):
                     game.send(typed)
                     self.assertEqual(game.end(), 0)
                     self.assert_left_as_found(game, typed[1:])
+
+    def test_letters_of_locales_that_are_not_single_byte(self):
+        """A locale that is named but not installed, and one whose code set is ASCII under a
+        name other than C or POSIX: the terminal may send UTF-8 all the same, so the pause
+        waits and takes a letter of two bytes whole, as under C."""
+        sources = "/usr/share/i18n/charmaps/ANSI_X3.4-1968.gz"
+        if not (os.path.exists(sources) and shutil.which("localedef")):
+            self.skipTest("no ASCII locale sources or localedef: the Debian package locales "
+                          "brings them")
+        with tempfile.TemporaryDirectory() as locales:
+            subprocess.run(["localedef", "-c", "-i", "en_US", "-f", "ANSI_X3.4-1968",
+                            os.path.join(locales, "en_US")], check=True, capture_output=True)
+            rows = [("a locale named but not installed", {"LC_ALL": "xx_XX.UTF-8"}),
+                    ("ASCII under the name ANSI_X3.4-1968", {"LOCPATH": locales,
+                                                            "LC_ALL": "en_US"})]
+            for name, settings in rows:
+                environment = dict(os.environ, **settings)
+                with self.subTest(name), TerminalGame(options.command, env=environment) as game:
+                    game.send(PAUSE_GAME)
+                    game.wait_for_pause()
+                    game.send(b"\xd0\xb4")
+                    self.assertEqual(game.end(), 0)
+                    self.assert_left_as_found(game)
 
     def test_keys_cut_short_after_the_gap(self):
         for name, first_bytes in CUT_SHORT_KEYS:
@@ -486,12 +552,23 @@ class Pause(unittest.TestCase):
     def test_job_control_at_the_pause(self):
         for shell_command in SHELLS:
             for name, start, steps in SHELL_CASES:
-                with self.subTest(f"{shell_command[0]}: {name}"), \
-                        game_under_shell(shell_command, start) as (shell, found, game):
-                    shell.send(b"1\n")
-                    shell.wait_for_pause(game)
-                    run_script(shell, steps, game, found)
-                    self.assert_shell_left_as_found(shell, found)
+                with self.subTest(f"{shell_command[0]}: {name}"):
+                    if "shim" in start and not options.shim:
+                        self.skipTest("no preloaded library: it is built natively on Linux")
+                    with game_under_shell(shell_command, start) as (shell, found, game, output):
+                        shell.send(b"1\n")
+                        if output:
+                            shell.wait_until(lambda: read_file(output).endswith(
+                                PAUSE.rstrip("\n")), "the pause's prompt in the output's file")
+                            shell.wait_until(lambda: shell.pausing(game),
+                                             "a pause waiting for one key")
+                        else:
+                            shell.wait_for_pause(game)
+                        run_script(shell, steps, game, found)
+                        if output:
+                            # Only a terminal is spared the line end after bg.
+                            self.assertEqual(read_file(output), BOUND + report(1) + PAUSE)
+                        self.assert_shell_left_as_found(shell, found)
 
     def test_a_terminal_that_is_not_the_games_own(self):
         """Under setsid the game's input is a terminal that is not its controlling terminal:
@@ -499,7 +576,7 @@ class Pause(unittest.TestCase):
         for shell_command in SHELLS:
             with self.subTest(shell_command[0]), \
                     game_under_shell(shell_command, {"wrapper": ["setsid", "-w"]}) as (
-                        shell, found, setsid):
+                        shell, found, setsid, _):
                 # setsid waits for the game, its child in a session of its own.
                 with open(f"/proc/{setsid}/task/{setsid}/children") as f:
                     game = int(f.read().split()[0])
@@ -516,7 +593,7 @@ class Pause(unittest.TestCase):
         up where it was, and it ends in its pause as usual."""
         for shell_command in SHELLS:
             with self.subTest(shell_command[0]), \
-                    game_under_shell(shell_command) as (shell, found, game):
+                    game_under_shell(shell_command) as (shell, found, game, _):
                 shell.send(b"3\n")
                 shell.expect(as_shown(prime_question(2)))
                 shell.send(b"\x1a")
