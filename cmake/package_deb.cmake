@@ -2,8 +2,10 @@
 
 render_rules(posix man RULES_MAN)
 configure_file(doc/guessing_game.6.in guessing_game.6 @ONLY)
+install_opens_new_directories(${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man6)
 install(TARGETS guessing_game RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/guessing_game.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install_opened_new_directories()
 
 # The Debian package follows Debian's layout for games instead, with its pages compressed.
 # Its files are a component of their own that only the package installs. It is made on the
@@ -33,25 +35,26 @@ install(FILES ${PROJECT_BINARY_DIR}/guessing_game.6.gz DESTINATION share/man/man
 install(FILES doc/copyright ${PROJECT_BINARY_DIR}/changelog.gz
         DESTINATION share/doc/${debian_name} COMPONENT debian EXCLUDE_FROM_ALL)
 
+# The package is named for the architecture that dpkg gives, which the script asks again
+# when it makes the package: without dpkg it refuses, rather than guess.
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE debian_architecture
                 OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(NOT debian_architecture)
-    set(debian_architecture amd64)
+    message(STATUS "No dpkg: the Debian package cannot be made")
+    set(debian_architecture unknown)
 endif()
-set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_FILE_NAME ${debian_name}_${PROJECT_VERSION}_${debian_architecture})
+set(GUESSING_GAME_DEB_NAME ${CPACK_PACKAGE_FILE_NAME}.deb)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL debian)
-set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/make_deb.cmake)
+# What the script needs beside CPack's own settings.
+set(CPACK_GUESSING_GAME_STRIP ${CMAKE_STRIP})
 set(CPACK_DEBIAN_PACKAGE_NAME ${debian_name})
-set(CPACK_DEBIAN_FILE_NAME ${debian_name}_${PROJECT_VERSION}_${debian_architecture}.deb)
-set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian_architecture})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console game in which the computer finds your number")
-# cpack indents these lines and marks the empty one as Debian's format wants.
+# The script indents these lines and marks the empty one as Debian's format wants.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[You think of a whole number and give a bound N, at most 32767, that no prime
 factor of your number exceeds. The game asks, for every prime up to N, whether
 it divides your number, then about the powers of each prime you confirmed, and

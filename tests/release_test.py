@@ -4,8 +4,8 @@ manual page), the Debian package, or the Windows zip (the program and how to pla
 that the program is stripped and plays a game. Then that two checkouts of one commit at
 different paths, built at different times, make the same package byte for byte, and that
 the game builds to play with nothing but CMake and a compiler. The builders differ in
-their umask, time zone and locale too, and every directory in the Debian package is open to
-all under any umask.
+their umask, time zone, locale, file system and owner of the checkout too, and every
+directory in the Debian package is open to all under any umask.
 
 The packages are made as the README makes them, by the release presets in a fresh checkout,
 with none of the tests' tools to be found.
@@ -19,10 +19,12 @@ usage: release_test.py install CMAKE BUILD_DIR VERSION [LAUNCHER]
 
 import argparse
 import calendar
+import contextlib
 import gzip
 import hashlib
 import io
 import os
+import pwd
 import re
 import shlex
 import shutil
@@ -131,13 +133,20 @@ def tar_entries(data):
 
 
 def check_install(cmake, build_dir, version, launcher=""):
-    """The README's install command, into a fresh prefix with a blank in its path, and then
-    its uninstall command. A cross build's program plays through its launcher (qemu)."""
+    """The README's install command, into a fresh prefix with a blank in its path, by a user
+    whose umask shuts out everyone else, and then its uninstall command. Every directory it
+    makes is open to all all the same. A cross build's program plays through its launcher
+    (qemu)."""
     problems = []
     with tempfile.TemporaryDirectory() as scratch:
         prefix = os.path.join(scratch, "a prefix")
         subprocess.run([cmake, "--install", build_dir, "--prefix", prefix, "--strip"],
-                       check=True, stdout=subprocess.DEVNULL)
+                       check=True, stdout=subprocess.DEVNULL, umask=0o077)
+        closed = {os.path.relpath(d, scratch): oct(os.stat(d).st_mode & 0o777)
+                  for d, _, _ in os.walk(prefix) if os.stat(d).st_mode & 0o777 != 0o755}
+        if closed:
+            problems.append(f"under umask 077 the install made directories not open to all: "
+                            f"{closed}")
         program = os.path.join(prefix, "bin", "guessing_game")
         manual = os.path.join(prefix, "share", "man", "man6", "guessing_game.6")
         if not os.access(program, os.X_OK):
@@ -206,17 +215,19 @@ def release_package(source_dir, preset, scratch, umask=0o022, **environment):
     return made_package(source, preset, umask, **environment)
 
 
-def ar_members(path):
-    """Each member of an ar archive, as a Debian package is one: its name and its mode."""
-    with open(path, "rb") as f:
-        data = f.read()
-    members, at = {}, len(b"!<arch>\n")
-    while at < len(data):
-        header = data[at:at + 60]
-        size = int(header[48:58])
-        members[header[:16].decode().strip()] = int(header[40:48], 8)
-        at += 60 + size + size % 2
-    return members
+def ar_member_modes(path):
+    """Each member of an ar archive, as a Debian package is one, and its mode as binutils'
+    ar shows it (rw-r--r--)."""
+    listing = subprocess.run(["ar", "tv", path], capture_output=True, text=True,
+                             check=True).stdout
+    return {line.split()[-1]: line.split()[0] for line in listing.splitlines()}
+
+
+def installed_size(fsys_entries):
+    """Installed-Size as dpkg-gencontrol counts it: each file in KiB, rounded up, and one KiB
+    for every other object, the top directory included."""
+    return sum(1 if data is None else (len(data) + 1023) // 1024
+               for _, _, _, _, data in fsys_entries.values())
 
 
 def check_deb(source_dir, version):
@@ -258,11 +269,18 @@ def check_deb(source_dir, version):
                        if data is None and mode != 0o755}
         if directories:
             problems.append(f"directories in the package that not all may enter: {directories}")
-        members = {name: oct(mode) for name, mode in ar_members(deb).items()}
-        if set(members.values()) != {oct(0o100644)}:
+        members = ar_member_modes(deb)
+        if set(members.values()) != {"rw-r--r--"}:
             problems.append(f"the package's members have the modes {members}, not 0644")
+        if deb_field(deb, "Installed-Size") != str(installed_size(contents)):
+            problems.append(f"Installed-Size is {deb_field(deb, 'Installed-Size')}, where dpkg "
+                            f"would count {installed_size(contents)}")
 
-        lintian = subprocess.run(["lintian", "--fail-on", "error,warning", deb],
+        # The one tag left: the game's single read of a constant size, for which GCC calls
+        # plain read rather than __read_chk, so no function of the program is fortified.
+        lintian = subprocess.run(["lintian", "--pedantic", "--display-info",
+                                  "--suppress-tags", "hardening-no-fortify-functions",
+                                  "--fail-on", "error,warning,info,pedantic", deb],
                                  capture_output=True, text=True)
         print(f"lintian: status {lintian.returncode}\n{lintian.stdout}", end="")
         if lintian.returncode != 0:
@@ -273,6 +291,10 @@ def check_deb(source_dir, version):
         program = os.path.join(unpacked, "usr", "games", "guessing_game")
         problems += plays([program], "the packaged program")
         problems += stripped_problems(program, "the packaged program")
+        # As dh_strip strips a program.
+        unneeded = [n for n in section_names(program) if n in (".comment", ".note")]
+        if unneeded:
+            problems.append(f"the packaged program keeps {unneeded}")
         print(f"guessing_game in the package: {os.path.getsize(program)} bytes")
         hardening = subprocess.run(["hardening-check", program], capture_output=True,
                                    text=True).stdout
@@ -406,7 +428,7 @@ def differences(first, second, name):
         left, right = zip_entries(first), zip_entries(second)
     else:
         left, right = deb_members(first), deb_members(second)
-        modes = ar_members(first), ar_members(second)
+        modes = ar_member_modes(first), ar_member_modes(second)
         found += [f"the mode of the member {member}" for member in sorted(modes[0])
                   if modes[0][member] != modes[1].get(member)]
         for member in left:
@@ -420,18 +442,55 @@ def differences(first, second, name):
 
 # Where each build is made, and by a builder with which umask, time zone and locale. The time
 # zones are 14 hours east and 12 west of UTC, a day apart, and need no time zone database.
+# One builds on a tmpfs, whose directories have other sizes than ext4's and list their
+# entries in another order; one, when the test runs as root, builds a checkout that another
+# user owns, as in a container, which git reads only when told to.
 BUILDERS = [
-    ("first", 0o022, "UTC0", "C"),
-    ("second_at_a_longer_path", 0o002, "EAST-14", "C.UTF-8"),
-    ("third", 0o077, "WEST+12", "POSIX"),
+    ("first", 0o022, "UTC0", "C", {}),
+    ("second_at_a_longer_path", 0o002, "EAST-14", "C.UTF-8", {}),
+    ("third", 0o077, "WEST+12", "POSIX", {}),
+    ("on_a_tmpfs", 0o022, "UTC0", "C", {"file_system": "/dev/shm"}),
+    ("owned_by_nobody", 0o022, "UTC0", "C", {"owner": "nobody"}),
 ]
 
 
+def file_system_type(path):
+    return subprocess.run(["stat", "-f", "-c", "%T", path], capture_output=True, text=True,
+                          check=True).stdout.strip()
+
+
+def why_not(how):
+    """Why a builder cannot be tried on this machine, or None."""
+    if "file_system" in how:
+        where = how["file_system"]
+        if not os.path.isdir(where) or file_system_type(where) != "tmpfs":
+            return f"{where} is not a tmpfs here"
+    if "owner" in how and os.geteuid() != 0:
+        return "only root can build a checkout that another user owns"
+    return None
+
+
+def give_to(owner, top):
+    """Gives top and everything in it to the user owner."""
+    uid, gid = pwd.getpwnam(owner).pw_uid, pwd.getpwnam(owner).pw_gid
+    for root, directories, names in os.walk(top):
+        for name in [root] + [os.path.join(root, n) for n in directories + names]:
+            os.lchown(name, uid, gid)
+
+
 def check_reproducible(source_dir, preset, package_name):
-    with tempfile.TemporaryDirectory() as scratch:
+    with contextlib.ExitStack() as stack:
+        scratch = stack.enter_context(tempfile.TemporaryDirectory())
         packages = []
-        for directory, umask, time_zone, locale in BUILDERS:
-            source = os.path.join(scratch, directory)
+        for directory, umask, time_zone, locale, how in BUILDERS:
+            reason = why_not(how)
+            if reason:
+                print(f"skipped: {directory}: {reason}")
+                continue
+            where = scratch
+            if "file_system" in how:
+                where = stack.enter_context(tempfile.TemporaryDirectory(dir=how["file_system"]))
+            source = os.path.join(where, directory)
             checkout(source_dir, source, umask)
             if packages:
                 # Later, and from files a day older: no clock may reach the package.
@@ -440,19 +499,23 @@ def check_reproducible(source_dir, preset, package_name):
                 for root, _, names in os.walk(source):
                     for name in names:
                         os.utime(os.path.join(root, name), (day_ago, day_ago))
+            if "owner" in how:
+                give_to(how["owner"], source)
             package, problems = made_package(source, preset, umask, TZ=time_zone, LC_ALL=locale)
             if not package:
                 return problems
             if os.path.basename(package) != package_name:
                 return [f"no {package_name} in {os.path.dirname(package)}"]
-            packages.append(package)
+            packages.append((directory, package))
             with open(package, "rb") as f:
                 print(f"{hashlib.sha256(f.read()).hexdigest()}  {directory}: umask "
-                      f"{umask:03o}, TZ={time_zone}, LC_ALL={locale}")
-        return [f"{package_name} differs between {BUILDERS[0][0]} and {directory} in "
-                f"{difference}"
-                for (directory, *_), package in zip(BUILDERS[1:], packages[1:])
-                for difference in differences(packages[0], package, package_name)]
+                      f"{umask:03o}, TZ={time_zone}, LC_ALL={locale}, on "
+                      f"{file_system_type(source)}, owned by "
+                      f"{pwd.getpwuid(os.stat(source).st_uid).pw_name}")
+        (first, first_package), *others = packages
+        return [f"{package_name} differs between {first} and {directory} in {difference}"
+                for directory, package in others
+                for difference in differences(first_package, package, package_name)]
 
 
 # Each of the tests' dependencies, the package that brings it, and the options that hide it
