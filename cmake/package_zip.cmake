@@ -37,14 +37,8 @@ install(FILES ${PROJECT_BINARY_DIR}/how_to_play.txt ${PROJECT_BINARY_DIR}/notice
         DESTINATION .)
 install_opened_new_directories()
 
-# The zip is written by Python's zipfile, from the staged files sorted by name.
-find_package(Python3 COMPONENTS Interpreter)
-if(NOT Python3_FOUND)
-    message(STATUS "No Python 3: the zip cannot be made")
-endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
 set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/make_zip.cmake)
-set(CPACK_GUESSING_GAME_PYTHON ${Python3_EXECUTABLE})
 set(CPACK_GUESSING_GAME_ZIP_WRITER ${PROJECT_SOURCE_DIR}/cmake/write_zip.py)
 include(CPack)

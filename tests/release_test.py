@@ -94,11 +94,13 @@ def plays(command, what):
 
 # A rule of each platform's own, as doc/rules.txt words it: the manual page must hold the POSIX
 # one and not the Windows one, and how_to_play.txt the other way round.
-POSIX_RULE = "end the input with Ctrl-D at the start of a"
-WINDOWS_RULE = "press Ctrl-Z and then Enter, which ends the"
+POSIX_RULE = "end the input with Ctrl-D at the start of a line"
+WINDOWS_RULE = "press Ctrl-Z and then Enter, which ends the input"
 
 
 def rules_problems(text, name, own_rule, other_rule):
+    # Wherever the lines break.
+    text = " ".join(text.split())
     problems = []
     if own_rule not in text:
         problems.append(f"{name} lacks its platform's rule {own_rule!r}")
@@ -111,6 +113,13 @@ def manual_problems(page, version):
     problems = []
     if f"guessing_game {version}" not in page.splitlines()[0]:
         problems.append(f"the manual page's title line does not name version {version}")
+    # A date as mandoc and man-db read one.
+    if not re.match(r'\.TH \S+ 6 "\d{4}-\d{2}-\d{2}" ', page):
+        problems.append(f"the manual page's title line has no date written YYYY-MM-DD: "
+                        f"{page.splitlines()[0]}")
+    long_lines = [line for line in page.splitlines() if len(line) > 80]
+    if long_lines:
+        problems.append(f"the manual page has lines longer than 80 columns: {long_lines}")
     for section in MAN_SECTIONS:
         if f".SH {section}" not in page:
             problems.append(f"the manual page has no {section} section")
@@ -304,7 +313,17 @@ def check_deb(source_dir, version):
                 problems.append(f"hardening-check does not find {feature}:\n{hardening}")
         with gzip.open(os.path.join(unpacked, "usr", "share", "man", "man6",
                                     "guessing_game.6.gz"), "rt") as f:
-            problems += manual_problems(f.read(), version)
+            page = f.read()
+        problems += manual_problems(page, version)
+        with gzip.open(os.path.join(unpacked, "usr", "share", "doc", "guessing-game",
+                                    "changelog.gz"), "rt") as f:
+            changelog = f.read()
+        # The release day, in the changelog's form and in the manual page's.
+        released = re.search(r"^ -- .*>  (.+)$", changelog, re.MULTILINE)[1]
+        day = time.strftime("%Y-%m-%d", time.strptime(released, "%a, %d %b %Y %H:%M:%S +0000"))
+        if f'"{day}"' not in page.splitlines()[0]:
+            problems.append(f"the changelog dates the release {released}, the manual page "
+                            f"{page.splitlines()[0]}")
         with open(os.path.join(unpacked, "usr", "share", "doc", "guessing-game",
                                "copyright")) as f:
             copyright_text = f.read()
@@ -344,6 +363,10 @@ def check_zip(source_dir, version, launcher):
                 problems.append(f"{text_file} does not name the version in Windows lines")
             if text_file == "how_to_play.txt":
                 problems += rules_problems(text, text_file, WINDOWS_RULE, POSIX_RULE)
+                long_lines = [line for line in text.splitlines() if len(line) > 80]
+                if long_lines:
+                    problems.append(f"how_to_play.txt has lines longer than 80 columns: "
+                                    f"{long_lines}")
             if text_file == "notices.txt":
                 problems += [f"notices.txt does not hold {n!r}" for n in NOTICES if n not in text]
         program = os.path.join(unpacked, "guessing_game.exe")
