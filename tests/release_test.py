@@ -239,6 +239,32 @@ def installed_size(fsys_entries):
                for _, _, _, _, data in fsys_entries.values())
 
 
+def refusal_problems(source):
+    """Without dpkg-shlibdeps, the package line stops and names dpkg-dev, and makes no package:
+    one without Depends would install, and fail to run, where the C++ runtime is missing. The
+    program is hidden as a new machine without dpkg-dev would lack it, in a mount namespace of
+    this run's own, which only root can make."""
+    hider = shutil.which("unshare")
+    if os.geteuid() != 0 or not hider:
+        print("skipped: the package line without dpkg-dev: needs root and unshare")
+        return []
+    shlibdeps = shutil.which("dpkg-shlibdeps")
+    built = os.path.join(source, "build", "release")
+    for name in os.listdir(built):
+        if name.endswith(".deb"):
+            os.remove(os.path.join(built, name))
+    run = subprocess.run([hider, "--mount", "sh", "-c",
+                          f"mount --bind /dev/null {shlex.quote(shlibdeps)} && "
+                          "cmake --build --preset release --target package"],
+                         cwd=source, capture_output=True, text=True)
+    made = [name for name in os.listdir(built) if name.endswith(".deb")]
+    said = run.stdout + run.stderr
+    if run.returncode == 0 or made or "dpkg-dev" not in said:
+        return [f"without dpkg-shlibdeps the package line gave status {run.returncode}, made "
+                f"{made}, and said:\n{said}"]
+    return []
+
+
 def check_deb(source_dir, version):
     with tempfile.TemporaryDirectory() as scratch:
         # Made under a umask that shuts out everyone but the builder.
@@ -285,8 +311,11 @@ def check_deb(source_dir, version):
             problems.append(f"Installed-Size is {deb_field(deb, 'Installed-Size')}, where dpkg "
                             f"would count {installed_size(contents)}")
 
-        # The one tag left: the game's single read of a constant size, for which GCC calls
-        # plain read rather than __read_chk, so no function of the program is fortified.
+        # The one tag left, though the program is built with _FORTIFY_SOURCE: its one read is
+        # of one byte into one byte, which GCC proves safe and so calls plain read rather than
+        # __read_chk, and the C++ library's copies are of sizes unknown where they are made, so
+        # no call is to a checked function (hardening-check lists memcpy, memmove, memset and
+        # read as unprotected).
         lintian = subprocess.run(["lintian", "--pedantic", "--display-info",
                                   "--suppress-tags", "hardening-no-fortify-functions",
                                   "--fail-on", "error,warning,info,pedantic", deb],
@@ -330,6 +359,7 @@ def check_deb(source_dir, version):
         for carried in ("GCC Runtime Library Exception", "libstdc++6", "libgcc-s1", "libc6"):
             if carried not in copyright_text:
                 problems.append(f"the copyright file does not name {carried}")
+        problems += refusal_problems(os.path.join(scratch, "checkout"))
     return problems
 
 
