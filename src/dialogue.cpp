@@ -6,8 +6,10 @@
 #include "replies.hpp"
 #include "texts.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
+#include <variant>
 #include <vector>
 
 namespace

@@ -1,8 +1,10 @@
 #include "command_line.hpp"
 #include "console.hpp"
 #include "dialogue.hpp"
+#include "game_end.hpp"
 
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 

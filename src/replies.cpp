@@ -1,38 +1,59 @@
 #include "replies.hpp"
 #include "texts.hpp"
 
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <istream>
 #include <limits>
-#include <string>
 
 namespace
 {
 
-// True when text holds number in decimal, with no digit either side. The texts state the bound's
-// limit in words, and must state the one that ask_bound holds to.
-constexpr bool states_number(std::string_view text, std::int32_t number)
+// True when every byte of text is ASCII: the Windows console shows the texts in code page
+// 1251 and a POSIX terminal mostly in UTF-8, and a letter beyond ASCII would be garbled on one.
+constexpr bool is_ascii(std::string_view text)
 {
-    char digits[10] = {};
-    std::size_t start = sizeof digits;
-    do
-        digits[--start] = static_cast<char>('0' + number % 10);
-    while ((number /= 10) > 0);
-    const std::string_view decimal(digits + start, sizeof digits - start);
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) > 0x7f)
+            return false;
+    }
+    return true;
+}
+
+// True when every number of two digits or more that text states is the bound's limit, which
+// ask_bound holds to, or other_limit.
+constexpr bool states_only_limits(std::string_view text, std::int32_t other_limit)
+{
     const auto is_digit = [text](std::size_t at) {
         return at < text.size() && text[at] >= '0' && text[at] <= '9';
     };
-    for (std::size_t at = text.find(decimal); at != std::string_view::npos;
-         at = text.find(decimal, at + 1)) {
-        if ((at == 0 || !is_digit(at - 1)) && !is_digit(at + decimal.size()))
-            return true;
+    for (std::size_t at = 0; at < text.size();) {
+        if (!is_digit(at)) {
+            ++at;
+            continue;
+        }
+        std::int64_t number = 0;
+        std::size_t digits = 0;
+        for (; is_digit(at); ++at, ++digits)
+            number = digits < 12 ? number * 10 + (text[at] - '0') : number;
+        if (digits >= 2 && number != max_bound && number != other_limit)
+            return false;
     }
-    return false;
+    return true;
 }
-static_assert(states_number(texts::bound_prompt, max_bound) &&
-                  states_number(texts::bound_rejected, max_bound) &&
-                  states_number(texts::posix_help, max_bound) &&
-                  states_number(texts::windows_help, max_bound),
-              "a text states another limit of the bound than max_bound");
+
+constexpr bool every_text_is_sound()
+{
+    for (const auto& [text, other_limit] : texts::every_text) {
+        if (!is_ascii(text) || !states_only_limits(text, other_limit))
+            return false;
+    }
+    return true;
+}
+static_assert(every_text_is_sound(),
+              "a text in texts::every_text has a byte beyond ASCII, or states a number of two "
+              "digits or more that is neither max_bound nor the limit named beside it");
 
 // The blanks of the C locale: replies are read alike in every locale.
 bool is_blank(std::istream::int_type c)

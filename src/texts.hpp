@@ -7,7 +7,9 @@
 // before its number, and the full stop that opens the prime question's tail but not the power
 // question's. A question is its lead, the number in decimal and its tail, on one line.
 
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace texts
 {
@@ -69,5 +71,28 @@ inline constexpr std::string_view windows_help =
     "      --version   show the version and exit\n"
     "\n"
     "How to play: how_to_play.txt, beside guessing_game.exe.\n";
+
+// Every text above, each with the one number besides the bound's limit that it may state, or
+// 0. The build checks each against this list: see replies.cpp.
+inline constexpr std::pair<std::string_view, std::int32_t> every_text[] = {
+    {bound_prompt, 0},
+    {bound_rejected, 0},
+    {reply_rejected, 0},
+    {prime_question_lead, 0},
+    {prime_question_tail, 0},
+    {power_question_lead, 0},
+    {power_question_tail, 0},
+    {report_lead, 0},
+    {no_number_fits, 2147483647},
+    {pause_prompt, 0},
+    {program_name, 0},
+    {input_ended, 0},
+    {output_failed, 0},
+    {unknown_argument, 0},
+    {unexpected_argument, 0},
+    {try_help, 0},
+    {posix_help, 0},
+    {windows_help, 0},
+};
 
 } // namespace texts

@@ -12,7 +12,8 @@ import sys
 import tempfile
 import unittest
 
-from game_runs import TerminalGame, main, options
+from suite_runner import main, options
+from terminal_game import TerminalGame
 
 # name, the game's arguments, its replies, what ends the game, and its expected status.
 # Replies given as a string come through a pipe, on one line; given as bytes, they are typed
@@ -49,7 +50,7 @@ def wait_on_screen(game, text):
     writing them: escape sequences and blanks are left out on both sides."""
     squeezed = re.sub(rb"\s", b"", text)
     game.wait_until(lambda: game.read(within=0.05) or
-                    squeezed in re.sub(rb"\s", b"", TERMINAL_ESCAPE.sub(b"", game.shown)),
+                    squeezed in re.sub(rb"\s", b"", TERMINAL_ESCAPE.sub(b"", game.transcript)),
                     repr(text))
 
 
@@ -83,7 +84,7 @@ class CodePages(unittest.TestCase):
                         # The interpreter's prompt: the game is over.
                         wait_on_screen(probe, b"Press any key")
                         probe.send(ending)
-                    self.assertEqual(probe.end(), 0, f"the probe showed {probe.shown!r}")
+                    self.assertEqual(probe.end(), 0, f"the probe showed {probe.transcript!r}")
                 found = report_of(report).split()
                 self.assertEqual(found[0::2], ["input", "output", "status"], found)
                 self.assertEqual(tuple(found[1:4:2]), PROBE_CODE_PAGES)

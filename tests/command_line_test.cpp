@@ -65,44 +65,53 @@ TEST(CommandLine, AnswersHelpAndVersion)
     }
 }
 
+// What a refusal writes: the complaint, the argument as it is shown, and the pointer to help.
+std::string refusal(std::string_view complaint, std::string_view shown)
+{
+    return std::string(complaint) + " '" + std::string(shown) + "'\n" +
+           std::string(game_texts::try_help) + "\n";
+}
+
+std::string refused(std::string_view shown)
+{
+    return refusal(game_texts::unknown_argument, shown);
+}
+
 TEST(CommandLine, RefusesAnythingElse)
 {
+    using game_texts::unexpected_argument;
+    using game_texts::unknown_argument;
     const struct {
         const char* name;
         std::vector<std::string_view> arguments;
         bool windows;
-        std::string complaint;
+        std::string_view complaint;
+        std::string_view shown;
     } cases[] = {
-        {"slash help off windows", {"/?"}, false, "unknown argument '/?'"},
-        {"unknown option", {"--versio"}, false, "unknown argument '--versio'"},
-        {"stray word", {"stray"}, false, "unknown argument 'stray'"},
-        {"a number is not a bound", {"12"}, false, "unknown argument '12'"},
-        {"empty argument", {""}, false, "unknown argument ''"},
-        {"two arguments", {"--help", "--version"}, false, "unexpected argument '--version'"},
-        {"unknown first of two", {"x", "--help"}, true, "unknown argument 'x'"},
+        {"slash help off windows", {"/?"}, false, unknown_argument, "/?"},
+        {"unknown option", {"--versio"}, false, unknown_argument, "--versio"},
+        {"stray word", {"stray"}, false, unknown_argument, "stray"},
+        {"a number is not a bound", {"12"}, false, unknown_argument, "12"},
+        {"empty argument", {""}, false, unknown_argument, ""},
+        {"two arguments", {"--help", "--version"}, false, unexpected_argument, "--version"},
+        {"unknown first of two", {"x", "--help"}, true, unknown_argument, "x"},
         {"control characters shown escaped",
          {"\x1b]0;owned\x07"},
          false,
-         "unknown argument '\\x1b]0;owned\\x07'"},
+         unknown_argument,
+         "\\x1b]0;owned\\x07"},
         {"letters beyond ascii shown as they are",
          {"\xd0\xb4\xd0\xb0"},
          false,
-         "unknown argument '\xd0\xb4\xd0\xb0'"},
+         unknown_argument,
+         "\xd0\xb4\xd0\xb0"},
     };
     for (const auto& c : cases) {
         const answer a = run(c.arguments, c.windows);
         EXPECT_EQ(a.out, "") << c.name;
         EXPECT_EQ(a.status, 2) << c.name;
-        EXPECT_EQ(a.err,
-                  "guessing_game: " + c.complaint + "\nTry 'guessing_game --help' for more.\n")
-            << c.name;
+        EXPECT_EQ(a.err, refusal(c.complaint, c.shown)) << c.name;
     }
-}
-
-std::string refused(std::string_view shown)
-{
-    return "guessing_game: unknown argument '" + std::string(shown) +
-           "'\nTry 'guessing_game --help' for more.\n";
 }
 
 // A refused argument is shown on the terminal: each byte that a terminal takes as a control
@@ -174,7 +183,7 @@ TEST(CommandLine, HelpThatCannotBeWrittenIsAFailure)
         out.setstate(std::ios::badbit);
         std::ostringstream err;
         EXPECT_EQ(answer_arguments({argument}, out, err, false), 1) << argument;
-        EXPECT_EQ(err.str(), "guessing_game: output could not be written.\n") << argument;
+        EXPECT_EQ(err.str(), std::string(game_texts::output_failed) + "\n") << argument;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "game_texts.hpp"
 #include "key_bytes.hpp"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ TEST(KeyBytes, InASingleByteCodeSetEveryByteIsALetter)
 // before, whether it goes on with parameters or intermediates.
 TEST(KeyBytes, OneKeyIsSixteenBytesAtMost)
 {
-    EXPECT_EQ(longest_key, 16U);
+    EXPECT_EQ(longest_key, static_cast<std::size_t>(game_texts::longest_key_bytes));
     for (const char filler : {'1', ';', ' '}) {
         const std::string endless = "\x1b[" + std::string(20, filler);
         EXPECT_FALSE(is_whole_key(endless.substr(0, 15), letter_bytes::utf8)) << filler;

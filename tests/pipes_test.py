@@ -11,9 +11,10 @@ import sys
 import threading
 import unittest
 
-from game_runs import (BOUND, BOUND_REJECTED, GAME_TIME_LIMIT, INPUT_ENDED, NO_FIT,
-                       OUTPUT_FAILED, PAUSE, PAUSE_TRANSCRIPT, REPLY_REJECTED, main, normalise,
-                       options, questions, report)
+from game_texts import (BOUND, BOUND_REJECTED, INPUT_ENDED, NO_FIT, OUTPUT_FAILED, PAUSE,
+                        PAUSE_TRANSCRIPT, REPLY_REJECTED, UNEXPECTED_ARGUMENT, UNKNOWN_ARGUMENT,
+                        USAGE, WINDOWS_USAGE, questions, refusal, report)
+from suite_runner import GAME_TIME_LIMIT, main, normalise, options
 
 # name, standard input, expected standard output, expected standard error, expected status
 PIPE_CASES = [
@@ -41,10 +42,6 @@ PIPE_CASES = [
      BOUND + questions([2], [2 ** e for e in range(2, 31)]) + report(2 ** 30) + PAUSE, "", 0),
 ]
 
-USAGE = "usage: guessing_game [-h | --help | --version]\n"
-WINDOWS_USAGE = "usage: guessing_game [-h | --help | /? | --version]\n"
-TRY_HELP = "Try 'guessing_game --help' for more.\n"
-
 # name, arguments, the platforms it is for, what standard output starts with and what else it
 # holds, expected standard error, expected status
 ARGUMENT_CASES = [
@@ -53,12 +50,12 @@ ARGUMENT_CASES = [
     ("short help", ["-h"], "posix", [USAGE], "", 0),
     ("slash help", ["/?"], "windows", [WINDOWS_USAGE], "", 0),
     ("slash help is refused off windows", ["/?"], "posix", [],
-     "guessing_game: unknown argument '/?'\n" + TRY_HELP, 2),
+     refusal(UNKNOWN_ARGUMENT, "/?"), 2),
     ("version", ["--version"], "both", ["guessing_game {version}\n"], "", 0),
     ("unknown option", ["--verbose"], "both", [],
-     "guessing_game: unknown argument '--verbose'\n" + TRY_HELP, 2),
+     refusal(UNKNOWN_ARGUMENT, "--verbose"), 2),
     ("two arguments", ["--help", "stray"], "both", [],
-     "guessing_game: unexpected argument 'stray'\n" + TRY_HELP, 2),
+     refusal(UNEXPECTED_ARGUMENT, "stray"), 2),
 ]
 
 

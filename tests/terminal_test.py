@@ -15,9 +15,9 @@ for it to be back, and ask it for the game's status. Every wait that runs out fa
 there, naming what it awaited and what the screen showed.
 """
 
+import collections
 import contextlib
 import os
-import re
 import shlex
 import shutil
 import signal
@@ -28,9 +28,12 @@ import termios
 import time
 import unittest
 
-from game_runs import (BOUND, INPUT_ENDED, PAUSE, PAUSE_FLAGS, PAUSE_GAME, PAUSE_TRANSCRIPT,
-                       TerminalGame, as_shown, blocked_reading_terminal, main, options,
-                       power_question, prime_question, process_state, reads_done, report)
+from game_texts import (BOUND, GAP_WITHIN_A_KEY, INPUT_ENDED, PAUSE, PAUSE_GAME,
+                        PAUSE_TRANSCRIPT, REST_OF_KEY_LIMIT, power_question, prime_question,
+                        report)
+from suite_runner import main, options
+from terminal_game import (PAUSE_FLAGS, TerminalGame, as_shown, blocked_reading_terminal,
+                           process_state, reads_done)
 
 
 # ---- the actions a row is a script of ----
@@ -75,11 +78,64 @@ def status_is(status):
     return ("status is", status)
 
 
+# ---- how a row starts and how it ends ----
+
+# Every row of every table: its name, how the game is started, the script of actions done once
+# the game waits at its closing pause, how the game ends, and what it leaves unread on its
+# terminal for the next program.
+Row = collections.namedtuple("Row", "name start script ending unread", defaults=(b"",))
+
+# How a row's game is started, one vocabulary for every table:
+#   under: "shell": the game is the job in front of a job-control shell (dash, then bash).
+#       Without it, the game leads a session of its own on a terminal of its own, as under
+#       xterm -e, where no shell could take the terminal back.
+#   output: "pipe" (a game alone) or "file" (under a shell): where its standard output goes.
+#   cc: the terminal's control characters set first, as stty would (a game alone).
+#   wrapper: a command that starts the game in its place.
+#   before: a line typed to the shell before the game is started (under a shell).
+#   shim: the settings of the tests' library, preloaded into the game (terminal_shim.c).
+# A row whose start its runner cannot honour fails at once, naming the option.
+HONOURED = {
+    "a game alone": {"output": ("pipe",), "cc": None, "wrapper": None, "shim": None},
+    "a game under a shell": {"under": ("shell",), "output": ("file",), "before": None,
+                             "wrapper": None, "shim": None},
+}
+
+
+def exited(status):
+    return ("exited with", status)
+
+
+def killed_by(signal_number):
+    return ("killed by", signal_number)
+
+
+def popen_status(ending):
+    """An ending as Popen reports it: the exit status, or minus the signal's number."""
+    how, number = ending
+    return number if how == "exited with" else -number
+
+
+def shell_status(ending):
+    """An ending as a POSIX shell reports it in $?: the exit status, or 128 plus the signal's
+    number."""
+    how, number = ending
+    return number if how == "exited with" else 128 + number
+
+
+def started_with(python_statement):
+    """A wrapper that runs the statement, then the game in its place: as a program may start
+    another with a signal blocked or ignored."""
+    return [sys.executable, "-c", f"import os, signal, sys; {python_statement}; "
+            "os.execvp(sys.argv[1], sys.argv[1:])"]
+
+
 # ---- the tables ----
 
-def ignore_sigint():
-    signal.signal(signal.SIGINT, signal.SIG_IGN)
-
+# Waits that stand for the game's limits on one key.
+WITHIN_THE_GAP = GAP_WITHIN_A_KEY * 0.4
+# Time for a signal sent from outside to be taken; it stands for nothing in the game.
+SIGNAL_TAKEN = 0.1
 
 HELD_ARROW = b"\x1b[A" * 10
 PASTE = b"a pasted line\n" * 20
@@ -87,66 +143,76 @@ PASTE = b"a pasted line\n" * 20
 # How the game is started, and how the pause is ended; every start is tried with every ending.
 PAUSE_STARTS = [
     ("output on the terminal", {}),
-    ("output to a pipe", {"stdout": subprocess.PIPE}),
+    ("output to a pipe", {"output": "pipe"}),
 ]
-# name, the script that ends the pause, expected status
 PAUSE_ENDINGS = [
-    ("a letter ends the pause", [press(b"x")], 0),
-    ("an arrow key is one key press", [press(b"\x1b[A")], 0),
-    ("a letter of two bytes is one key press", [press(b"\xd0\xb4")], 0),
-    ("an interrupt sent from outside ends the program", [send(signal.SIGINT)], -signal.SIGINT),
-    ("a quit signal ends the program", [send(signal.SIGQUIT)], -signal.SIGQUIT),
-    ("terminate signal ends the program", [send(signal.SIGTERM)], -signal.SIGTERM),
-    ("hang-up signal ends the program", [send(signal.SIGHUP)], -signal.SIGHUP),
+    ("a letter ends the pause", [press(b"x")], exited(0)),
+    ("an arrow key is one key press", [press(b"\x1b[A")], exited(0)),
+    ("a letter of two bytes is one key press", [press(b"\xd0\xb4")], exited(0)),
+    ("an interrupt sent from outside ends the program", [send(signal.SIGINT)],
+     killed_by(signal.SIGINT)),
+    ("a quit signal ends the program", [send(signal.SIGQUIT)], killed_by(signal.SIGQUIT)),
+    ("terminate signal ends the program", [send(signal.SIGTERM)], killed_by(signal.SIGTERM)),
+    ("hang-up signal ends the program", [send(signal.SIGHUP)], killed_by(signal.SIGHUP)),
 ]
 
-# name, how the game is started, the script that ends the pause, expected status, what is left
-# unread
-PAUSE_CASES = [
-    (f"{ending}, {start}", start_options, steps, status, b"")
+# A game alone on its terminal.
+PAUSE_ROWS = [
+    Row(f"{ending}, {start}", start_options, steps, status)
     for ending, steps, status in PAUSE_ENDINGS for start, start_options in PAUSE_STARTS
 ] + [
-    ("with no key the pause still waits after a second", {},
-     [wait(1.0), STILL_PAUSING, press(b"x")], 0, b""),
-    ("an arrow key split over two writes is one key press", {},
-     [press(b"\x1b"), wait(0.04), press(b"[A")], 0, b""),
-    ("shift-f1 of older xterms, ESC O 2 P, is one key press", {}, [press(b"\x1bO2P")], 0, b""),
-    ("alt-up of rxvt, ESC ESC [ A, is one key press", {}, [press(b"\x1b\x1b[A")], 0, b""),
-    ("shift-home of rxvt, ESC [ 7 $, is one key and leaves a letter typed with it", {},
-     [press(b"\x1b[7$q")], 0, b"q"),
-    ("shift-home of rxvt and an arrow typed with it leave the arrow whole", {},
-     [press(b"\x1b[7$\x1b[A")], 0, b"\x1b[A"),
-    ("a held key's repeats are left for the next program", {}, [press(b"xxxx")], 0, b"xxx"),
-    ("a held arrow key leaves all but the first", {}, [press(HELD_ARROW)], 0, HELD_ARROW[3:]),
-    ("a long paste leaves all but its first key", {}, [press(PASTE)], 0, PASTE[1:]),
-    ("ctrl-c is a key press", {}, [press(b"\x03")], 0, b""),
-    ("ctrl-backslash is a key press", {}, [press(b"\x1c")], 0, b""),
-    ("ctrl-z is a key press, not a stop", {}, [press(b"\x1a")], 0, b""),
-    ("ctrl-d is a key press", {}, [press(b"\x04")], 0, b""),
-    ("ctrl-s is a key press, not a stop of the output", {}, [press(b"\x13")], 0, b""),
-    ("stty min 0 still waits for a key", {"cc": {"VMIN": 0}}, [press(b"x")], 0, b""),
-    ("stty min 0 time 5 still waits for a key", {"cc": {"VMIN": 0, "VTIME": 5}},
-     [press(b"x")], 0, b""),
-    ("an interrupt ignored from the start stays ignored", {"before_exec": ignore_sigint},
-     [send(signal.SIGINT), wait(0.1), STILL_PAUSING, press(b"x")], 0, b""),
-    # The game leads its own session here, as under xterm -e: no shell could take the terminal
-    # back, and the kernel drops the stop.
-    ("a stop where no shell can take the terminal back leaves the pause waiting", {},
-     [send(signal.SIGTSTP), wait(0.1), STILL_PAUSING, press(b"x")], 0, b""),
+    Row("with no key the pause still waits after a second", {},
+        [wait(1.0), STILL_PAUSING, press(b"x")], exited(0)),
+    Row("an arrow key split over two writes is one key press", {},
+        [press(b"\x1b"), wait(WITHIN_THE_GAP), press(b"[A")], exited(0)),
+    Row("shift-f1 of older xterms, ESC O 2 P, is one key press", {}, [press(b"\x1bO2P")],
+        exited(0)),
+    Row("alt-up of rxvt, ESC ESC [ A, is one key press", {}, [press(b"\x1b\x1b[A")], exited(0)),
+    Row("shift-home of rxvt, ESC [ 7 $, is one key and leaves a letter typed with it", {},
+        [press(b"\x1b[7$q")], exited(0), b"q"),
+    Row("shift-home of rxvt and an arrow typed with it leave the arrow whole", {},
+        [press(b"\x1b[7$\x1b[A")], exited(0), b"\x1b[A"),
+    Row("a held key's repeats are left for the next program", {}, [press(b"xxxx")], exited(0),
+        b"xxx"),
+    Row("a held arrow key leaves all but the first", {}, [press(HELD_ARROW)], exited(0),
+        HELD_ARROW[3:]),
+    Row("a long paste leaves all but its first key", {}, [press(PASTE)], exited(0), PASTE[1:]),
+    Row("ctrl-c is a key press", {}, [press(b"\x03")], exited(0)),
+    Row("ctrl-backslash is a key press", {}, [press(b"\x1c")], exited(0)),
+    Row("ctrl-z is a key press, not a stop", {}, [press(b"\x1a")], exited(0)),
+    Row("ctrl-d is a key press", {}, [press(b"\x04")], exited(0)),
+    Row("ctrl-s is a key press, not a stop of the output", {}, [press(b"\x13")], exited(0)),
+    Row("stty min 0 still waits for a key", {"cc": {"VMIN": 0}}, [press(b"x")], exited(0)),
+    Row("stty min 0 time 5 still waits for a key", {"cc": {"VMIN": 0, "VTIME": 5}},
+        [press(b"x")], exited(0)),
+    Row("an interrupt ignored from the start stays ignored",
+        {"wrapper": started_with("signal.signal(signal.SIGINT, signal.SIG_IGN)")},
+        [send(signal.SIGINT), wait(SIGNAL_TAKEN), STILL_PAUSING, press(b"x")], exited(0)),
+    # No shell could take the terminal back, and the kernel drops the stop.
+    Row("a stop where no shell can take the terminal back leaves the pause waiting", {},
+        [send(signal.SIGTSTP), wait(SIGNAL_TAKEN), STILL_PAUSING, press(b"x")], exited(0)),
 ]
 
-
-def key_limits():
-    """The limits on a key that never completes, as the game states them in key_bytes.hpp:
-    the gap allowed between two of its bytes and the time allowed for its rest, in seconds."""
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "src",
-                           "key_bytes.hpp")) as f:
-        header = f.read()
-    return tuple(int(re.search(rf"\b{name} = (\d+);", header)[1]) / 1000
-                 for name in ("gap_within_a_key_ms", "rest_of_key_limit_ms"))
-
-
-GAP_WITHIN_A_KEY, REST_OF_KEY_LIMIT = key_limits()
+# With the tests' library preloaded into a game alone, a signal lands in an instant that is
+# otherwise microseconds wide; a stop that the game raises by default is dropped, since no
+# shell could take the terminal back, and the game goes on.
+HELD_OPEN_ROWS = [
+    Row("a continue while the settings are put back is held off",
+        {"shim": {"SHIM_SIGNAL_ON_PUT_BACK": int(signal.SIGCONT)}}, [press(b"x")], exited(0)),
+    Row("a stop while an ending signal's handler puts the settings back is held off",
+        {"shim": {"SHIM_SIGNAL_ON_PUT_BACK": int(signal.SIGTSTP)}}, [send(signal.SIGTERM)],
+        killed_by(signal.SIGTERM)),
+    Row("a continue as soon as it is caught takes up the settings the game found",
+        {"shim": {"SHIM_CONTINUE_ON_CATCH": 1}}, [press(b"x")], exited(0)),
+    Row("a stop while the pause puts the settings back is held off",
+        {"shim": {"SHIM_SIGNAL_ON_PUT_BACK": int(signal.SIGTSTP)}}, [press(b"x")], exited(0)),
+    Row("a continue while an ending signal's handler puts the settings back is held off",
+        {"shim": {"SHIM_SIGNAL_ON_PUT_BACK": int(signal.SIGCONT)}}, [send(signal.SIGTERM)],
+        killed_by(signal.SIGTERM)),
+]
+# How the signals that the pause catches are handled once the game ends, as the tests start
+# it: in the library's log, "exit TSTP CONT INT QUIT TERM HUP".
+RELEASED = "exit " + " ".join(["default"] * 6)
 
 # The first bytes of a key that could go on, then a letter typed once the gap allowed within
 # one key has passed: the pause takes those bytes alone as the key, and the letter is left for
@@ -174,93 +240,63 @@ SHELLS = [
 ]
 SHELL_PROMPT = b"shell> "
 
-
-def started_with(python_statement):
-    """A wrapper that runs the statement, then the game in its place: as a program may start
-    another with a signal blocked or ignored."""
-    return {"wrapper": [sys.executable, "-c", f"import os, signal, sys; {python_statement}; "
-                        "os.execvp(sys.argv[1], sys.argv[1:])"]}
-
-
-WITH_STOP_BLOCKED = started_with("signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTSTP})")
-WITH_CONTINUE_IGNORED = started_with("signal.signal(signal.SIGCONT, signal.SIG_IGN)")
+UNDER_A_SHELL = {"under": "shell"}
+WITH_STOP_BLOCKED = dict(UNDER_A_SHELL, wrapper=started_with(
+    "signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTSTP})"))
+WITH_CONTINUE_IGNORED = dict(UNDER_A_SHELL, wrapper=started_with(
+    "signal.signal(signal.SIGCONT, signal.SIG_IGN)"))
 # stty tostop: a job in the background is stopped when it writes to the terminal.
-WITH_TOSTOP = {"before": b"stty tostop\n"}
-BG_AND_STATUS = type_line(b'bg; wait %1; echo "status $?"\n')
+WITH_TOSTOP = dict(UNDER_A_SHELL, before=b"stty tostop\n")
+BG = type_line(b"bg; wait %1\n")
 FG = type_line(b"fg\n")
 
-# Under a job-control shell: name, how the game is started (a line typed to the shell first,
-# "before", and a wrapper), and the script done once the game waits at its pause, which ends
-# with the status the shell gives the game.
-SHELL_CASES = [
-    ("stopped at the pause, fg takes the pause up again and one key ends it", {},
-     [send(signal.SIGTSTP), shell_is_back(), FG, PAUSING_AGAIN, press(b"x"), ASK_STATUS,
-      status_is(0)]),
-    ("stopped at the pause, bg ends the pause with the game's status", {},
-     [send(signal.SIGTSTP), shell_is_back(), BG_AND_STATUS, status_is(0)]),
+# A game under a shell. Its status is then asked of the shell.
+SHELL_ROWS = [
+    Row("stopped at the pause, fg takes the pause up again and one key ends it", UNDER_A_SHELL,
+        [send(signal.SIGTSTP), shell_is_back(), FG, PAUSING_AGAIN, press(b"x")], exited(0)),
+    Row("stopped at the pause, bg ends the pause with the game's status", UNDER_A_SHELL,
+        [send(signal.SIGTSTP), shell_is_back(), BG], exited(0)),
     # A game that wrote once more after bg would be stopped for it, and never give a status.
-    ("with tostop, bg ends the pause without a write to the terminal", WITH_TOSTOP,
-     [send(signal.SIGTSTP), shell_is_back(), BG_AND_STATUS, status_is(0)]),
-    ("a quit signal at the pause ends the program", {},
-     [send(signal.SIGQUIT), ASK_STATUS, status_is(128 + signal.SIGQUIT)]),
+    Row("with tostop, bg ends the pause without a write to the terminal", WITH_TOSTOP,
+        [send(signal.SIGTSTP), shell_is_back(), BG], exited(0)),
+    Row("a quit signal at the pause ends the program", UNDER_A_SHELL, [send(signal.SIGQUIT)],
+        killed_by(signal.SIGQUIT)),
     # SIGSTOP cannot be caught: nothing can be put back before it, but fg still takes the
     # pause up again.
-    ("stopped by SIGSTOP at the pause, fg takes the pause up again", {},
-     [send(signal.SIGSTOP), shell_is_back(settings_put_back=False), FG, PAUSING_AGAIN,
-      press(b"x"), ASK_STATUS, status_is(0)]),
+    Row("stopped by SIGSTOP at the pause, fg takes the pause up again", UNDER_A_SHELL,
+        [send(signal.SIGSTOP), shell_is_back(settings_put_back=False), FG, PAUSING_AGAIN,
+         press(b"x")], exited(0)),
     # A continue takes place whether ignored or not; bash gives the terminal its own settings
     # at fg, so only a continue that is caught takes up the pause's again.
-    ("started with SIGCONT ignored, SIGSTOP and fg take the pause up again",
-     WITH_CONTINUE_IGNORED,
-     [send(signal.SIGSTOP), shell_is_back(settings_put_back=False), FG, PAUSING_AGAIN,
-      press(b"x"), ASK_STATUS, status_is(0)]),
+    Row("started with SIGCONT ignored, SIGSTOP and fg take the pause up again",
+        WITH_CONTINUE_IGNORED,
+        [send(signal.SIGSTOP), shell_is_back(settings_put_back=False), FG, PAUSING_AGAIN,
+         press(b"x")], exited(0)),
     # The read that the stop cut into leaves "interrupted" behind; the wait for the rest of
     # the key must still end.
-    ("stopped at the pause, fg, then escape alone ends the pause after the gap", {},
-     [send(signal.SIGTSTP), shell_is_back(), FG, PAUSING_AGAIN, press(b"\x1b"), ASK_STATUS,
-      status_is(0)]),
-    ("stopped twice at the same pause, the settings go back each time", {},
-     [send(signal.SIGTSTP), shell_is_back(), FG, PAUSING_AGAIN,
-      send(signal.SIGTSTP), shell_is_back(), FG, PAUSING_AGAIN, press(b"x"), ASK_STATUS,
-      status_is(0)]),
+    Row("stopped at the pause, fg, then escape alone ends the pause after the gap",
+        UNDER_A_SHELL,
+        [send(signal.SIGTSTP), shell_is_back(), FG, PAUSING_AGAIN, press(b"\x1b")], exited(0)),
+    Row("stopped twice at the same pause, the settings go back each time", UNDER_A_SHELL,
+        [send(signal.SIGTSTP), shell_is_back(), FG, PAUSING_AGAIN,
+         send(signal.SIGTSTP), shell_is_back(), FG, PAUSING_AGAIN, press(b"x")], exited(0)),
     # Its output in a file, the game ends at once after bg, with the pause's line end: it must
     # ask whether its input, the terminal, is in front, or it would be stopped for putting the
     # settings back from the background.
-    ("output in a file, stopped at the pause, bg ends the pause with the game's status",
-     {"output": "file"}, [send(signal.SIGTSTP), shell_is_back(), BG_AND_STATUS, status_is(0)]),
+    Row("output in a file, stopped at the pause, bg ends the pause with the game's status",
+        dict(UNDER_A_SHELL, output="file"), [send(signal.SIGTSTP), shell_is_back(), BG],
+        exited(0)),
     # Sent as the stop handler puts itself back after fg, a second stop waits until it is
     # back, and then stops the game with the settings put back.
-    ("a stop while the stop handler puts itself back stops the game again once it is back",
-     {"shim": {"SHIM_STOP_ON_SECOND_STOP_CATCH": 1}},
-     [send(signal.SIGTSTP), shell_is_back(), FG, shell_is_back(), FG, PAUSING_AGAIN,
-      press(b"x"), ASK_STATUS, status_is(0)]),
+    Row("a stop while the stop handler puts itself back stops the game again once it is back",
+        dict(UNDER_A_SHELL, shim={"SHIM_STOP_ON_SECOND_STOP_CATCH": 1}),
+        [send(signal.SIGTSTP), shell_is_back(), FG, shell_is_back(), FG, PAUSING_AGAIN,
+         press(b"x")], exited(0)),
     # The stop stays pending while the pause changes the settings and after, so a key still
     # ends the game.
-    ("started with SIGTSTP blocked, a stop at the pause stays pending", WITH_STOP_BLOCKED,
-     [send(signal.SIGTSTP), wait(0.1), STILL_PAUSING, press(b"x"), ASK_STATUS, status_is(0)]),
+    Row("started with SIGTSTP blocked, a stop at the pause stays pending", WITH_STOP_BLOCKED,
+        [send(signal.SIGTSTP), wait(SIGNAL_TAKEN), STILL_PAUSING, press(b"x")], exited(0)),
 ]
-
-# With the tests' library preloaded into the game, a signal lands in an instant that is
-# otherwise microseconds wide: name, the library's settings, the script that ends the pause,
-# and the expected status. In each, the game leads its own session, so that a stop it raises
-# by default is dropped and the game goes on.
-HELD_OPEN_CASES = [
-    ("a continue while the settings are put back is held off",
-     {"SHIM_SIGNAL_ON_PUT_BACK": str(int(signal.SIGCONT))}, [press(b"x")], 0),
-    ("a stop while an ending signal's handler puts the settings back is held off",
-     {"SHIM_SIGNAL_ON_PUT_BACK": str(int(signal.SIGTSTP))}, [send(signal.SIGTERM)],
-     -signal.SIGTERM),
-    ("a continue as soon as it is caught takes up the settings the game found",
-     {"SHIM_CONTINUE_ON_CATCH": "1"}, [press(b"x")], 0),
-    ("a stop while the pause puts the settings back is held off",
-     {"SHIM_SIGNAL_ON_PUT_BACK": str(int(signal.SIGTSTP))}, [press(b"x")], 0),
-    ("a continue while an ending signal's handler puts the settings back is held off",
-     {"SHIM_SIGNAL_ON_PUT_BACK": str(int(signal.SIGCONT))}, [send(signal.SIGTERM)],
-     -signal.SIGTERM),
-]
-# How the signals that the pause catches are handled once the game ends, as the tests start
-# it: in the library's log, "exit TSTP CONT INT QUIT TERM HUP".
-RELEASED = "exit " + " ".join(["default"] * 6)
 
 
 # ---- running them ----
@@ -358,7 +394,7 @@ class Pause(unittest.TestCase):
     def assert_ended_without_a_key(self, game):
         """A pause that cannot wait ends with status 0 at the pause prompt's line end."""
         self.assertEqual(game.end(), 0)
-        self.assertTrue(game.shown.endswith(as_shown(PAUSE)), game.shown)
+        self.assertTrue(game.transcript.endswith(as_shown(PAUSE)), game.transcript)
 
     def assert_shell_left_as_found(self, shell, found):
         """The terminal is as the shell had it before the game; then the shell leaves."""
@@ -366,27 +402,105 @@ class Pause(unittest.TestCase):
         shell.send(b"exit\n")
         shell.end()
 
-    def test_pause_endings(self):
-        for name, start, steps, status, left in PAUSE_CASES:
-            with self.subTest(name), TerminalGame(options.command, **start) as game:
+    def test_pause_rows(self):
+        for row in PAUSE_ROWS:
+            with self.subTest(row.name):
+                self.play(row)
+
+    def test_held_open_rows(self):
+        for row in HELD_OPEN_ROWS:
+            with self.subTest(row.name):
+                self.play(row)
+
+    def test_shell_rows(self):
+        for shell_command in SHELLS:
+            for row in SHELL_ROWS:
+                with self.subTest(f"{shell_command[0]}: {row.name}"):
+                    self.play(row, shell_command)
+
+    def play(self, row, shell_command=None):
+        """Plays one row: a game alone, or under the shell given, started as the row says."""
+        kind = "a game under a shell" if row.start.get("under") == "shell" else "a game alone"
+        for option, value in row.start.items():
+            honoured = HONOURED[kind]
+            if option not in honoured or (honoured[option] and value not in honoured[option]):
+                self.fail(f"{kind} cannot be started with {option}={value!r}")
+        if (shell_command is None) != (kind == "a game alone"):
+            self.fail(f"a row for {kind} is in the wrong table")
+        if "shim" in row.start and not options.shim:
+            self.skipTest("no preloaded library: it is built natively on Linux")
+        if kind == "a game alone":
+            self.play_alone(row)
+        else:
+            self.play_under_shell(row, shell_command)
+
+    def play_alone(self, row):
+        start = row.start
+        environment = None
+        with tempfile.TemporaryDirectory() as scratch:
+            log = os.path.join(scratch, "log")
+            if "shim" in start:
+                environment = dict(os.environ, LD_PRELOAD=options.shim, SHIM_LOG=log,
+                                   **{name: str(value) for name, value in start["shim"].items()})
+            with TerminalGame(start.get("wrapper", []) + options.command, cc=start.get("cc"),
+                              stdout=subprocess.PIPE if start.get("output") == "pipe" else None,
+                              env=environment) as game:
                 game.send(PAUSE_GAME)
                 game.wait_for_pause()
                 piped = game.output != game.master
                 if piped:
                     # The replies' echo, shown on the terminal before the pause turned echo off.
                     game.read(fd=game.master, within=0.1)
-                game.shown = game.terminal = b""
-                run_script(game, steps, game.pid, game.found)
-                self.assertEqual(game.end(), status)
+                game.terminal = b""
+                transcript_before = len(game.transcript)
+                run_script(game, row.script, game.pid, game.found)
+                self.assertEqual(game.end(), popen_status(row.ending))
+                exited_well = row.ending == exited(0)
                 if piped:
                     # A signal ends the program before the prompt's line end.
-                    expected = PAUSE_TRANSCRIPT if status == 0 else PAUSE_TRANSCRIPT.rstrip("\n")
+                    expected = PAUSE_TRANSCRIPT if exited_well else PAUSE_TRANSCRIPT.rstrip("\n")
                     self.assertEqual(game.transcript.decode(errors="replace"), expected)
-                    if status == 0:
+                    if exited_well:
                         self.assertEqual(game.terminal, b"", "after the key the terminal showed")
-                elif status == 0:
-                    self.assertEqual(game.shown, b"\r\n", "after the key the terminal showed")
-                self.assert_left_as_found(game, left)
+                elif exited_well:
+                    self.assertEqual(game.transcript[transcript_before:], b"\r\n",
+                                     "after the key the terminal showed")
+                self.assert_left_as_found(game, row.unread)
+                found = game.found
+            if "shim" in start:
+                self.assert_logged_only_sound_settings(log, found, exited_well)
+
+    def assert_logged_only_sound_settings(self, log, found, exited_well):
+        """The game only ever set the settings it found or the pause's own, and released every
+        handler that it caught a signal with, when it ended by itself."""
+        with open(log) as f:
+            lines = f.read().splitlines()
+        for line in lines:
+            if line.startswith("set "):
+                iflag, oflag, cflag, lflag = (int(field, 16) for field in line.split()[1:])
+                self.assertEqual((iflag | termios.IXON, oflag, cflag),
+                                 (found[0] | termios.IXON, found[1], found[2]),
+                                 f"the game set settings it never found: {line}")
+                self.assertIn(lflag, (found[3], found[3] & ~PAUSE_FLAGS), line)
+        self.assertEqual(lines[-1] == RELEASED, exited_well, lines)
+
+    def play_under_shell(self, row, shell_command):
+        if row.unread:
+            self.fail("a game under a shell leaves nothing unread: the shell reads it")
+        with game_under_shell(shell_command, row.start) as (shell, found, game, output):
+            shell.send(b"1\n")
+            if output:
+                shell.wait_until(lambda: read_file(output).endswith(PAUSE.rstrip("\n")),
+                                 "the pause's prompt in the output's file")
+                shell.wait_until(lambda: shell.pausing(game), "a pause waiting for one key")
+            else:
+                shell.wait_for_pause(game)
+            run_script(shell, row.script + [ASK_STATUS, status_is(shell_status(row.ending))],
+                       game, found)
+            if output:
+                # Only a terminal is spared the line end after bg.
+                self.assertEqual(read_file(output), BOUND + report(1) + PAUSE)
+            self.assert_shell_left_as_found(shell, found)
 
     def test_letters_of_a_single_byte_code_set(self):
         """Under a locale whose code set has one byte a letter, as CP1251, the game's own home,
@@ -520,62 +634,12 @@ class Pause(unittest.TestCase):
             self.assert_ended_without_a_key(game)
             self.assert_left_as_found(game, b"1 0\n\n")
 
-    def test_signals_in_instants_held_open(self):
-        """Each change of the settings that the pause makes is one that a signal's handler
-        cannot cut into, nor see half done: the game only ever sets the settings it found or
-        the pause's own, leaves the terminal as found, and releases every handler."""
-        if not options.shim:
-            self.skipTest("no preloaded library: it is built natively on Linux")
-        for name, shim_settings, steps, status in HELD_OPEN_CASES:
-            with self.subTest(name), tempfile.TemporaryDirectory() as scratch:
-                log = os.path.join(scratch, "log")
-                environment = dict(os.environ, LD_PRELOAD=options.shim, SHIM_LOG=log,
-                                   **shim_settings)
-                with TerminalGame(options.command, env=environment) as game:
-                    game.send(PAUSE_GAME)
-                    game.wait_for_pause()
-                    run_script(game, steps, game.pid, game.found)
-                    self.assertEqual(game.end(), status)
-                    self.assert_left_as_found(game)
-                    found = game.found
-                with open(log) as f:
-                    lines = f.read().splitlines()
-                for line in lines:
-                    if line.startswith("set "):
-                        iflag, oflag, cflag, lflag = (int(field, 16) for field in line.split()[1:])
-                        self.assertEqual((iflag | termios.IXON, oflag, cflag),
-                                         (found[0] | termios.IXON, found[1], found[2]),
-                                         f"the game set settings it never found: {line}")
-                        self.assertIn(lflag, (found[3], found[3] & ~PAUSE_FLAGS), line)
-                self.assertEqual(lines[-1] == RELEASED, status == 0, lines)
-
-    def test_job_control_at_the_pause(self):
-        for shell_command in SHELLS:
-            for name, start, steps in SHELL_CASES:
-                with self.subTest(f"{shell_command[0]}: {name}"):
-                    if "shim" in start and not options.shim:
-                        self.skipTest("no preloaded library: it is built natively on Linux")
-                    with game_under_shell(shell_command, start) as (shell, found, game, output):
-                        shell.send(b"1\n")
-                        if output:
-                            shell.wait_until(lambda: read_file(output).endswith(
-                                PAUSE.rstrip("\n")), "the pause's prompt in the output's file")
-                            shell.wait_until(lambda: shell.pausing(game),
-                                             "a pause waiting for one key")
-                        else:
-                            shell.wait_for_pause(game)
-                        run_script(shell, steps, game, found)
-                        if output:
-                            # Only a terminal is spared the line end after bg.
-                            self.assertEqual(read_file(output), BOUND + report(1) + PAUSE)
-                        self.assert_shell_left_as_found(shell, found)
-
     def test_a_terminal_that_is_not_the_games_own(self):
         """Under setsid the game's input is a terminal that is not its controlling terminal:
         no job control applies there, and the pause waits for one key on it all the same."""
         for shell_command in SHELLS:
             with self.subTest(shell_command[0]), \
-                    game_under_shell(shell_command, {"wrapper": ["setsid", "-w"]}) as (
+                    game_under_shell(shell_command, dict(UNDER_A_SHELL, wrapper=["setsid", "-w"])) as (
                         shell, found, setsid, _):
                 # setsid waits for the game, its child in a session of its own.
                 with open(f"/proc/{setsid}/task/{setsid}/children") as f:
@@ -623,9 +687,10 @@ class Pause(unittest.TestCase):
                 game.expect(as_shown(prime_question(3)))
                 game.send(typed or game.found[6][termios.VEOF])
                 self.assertEqual(game.end(), status)
-                self.assertEqual(as_shown(INPUT_ENDED) in game.shown, says_input_ended,
-                                 game.shown)
-                self.assertNotIn(b"Press", game.shown)
+                # What the game wrote after its question about 3.
+                self.assertEqual(as_shown(INPUT_ENDED) in game.pending, says_input_ended,
+                                 game.pending)
+                self.assertNotIn(b"Press", game.pending)
                 self.assert_left_as_found(game)
 
 

@@ -91,8 +91,8 @@ std::string shown(std::string_view argument)
 answer refusal(std::string_view complaint, std::string_view argument)
 {
     return {2, "",
-            "guessing_game: " + std::string(complaint) + " '" + shown(argument) + "'\n" +
-                std::string(game_texts::try_help)};
+            std::string(complaint) + " '" + shown(argument) + "'\n" +
+                std::string(game_texts::try_help) + "\n"};
 }
 
 answer expected_answer(const std::vector<std::string_view>& arguments, bool windows)
@@ -102,9 +102,9 @@ answer expected_answer(const std::vector<std::string_view>& arguments, bool wind
     const std::string_view first = arguments[0];
     const bool help = first == "--help" || first == "-h" || (windows && first == "/?");
     if (!help && first != "--version")
-        return refusal("unknown argument", first);
+        return refusal(game_texts::unknown_argument, first);
     if (arguments.size() > 1)
-        return refusal("unexpected argument", arguments[1]);
+        return refusal(game_texts::unexpected_argument, arguments[1]);
     if (!help)
         return {0, std::string(game_texts::version), ""};
     return {0, std::string(windows ? game_texts::windows_help : game_texts::posix_help), ""};

@@ -1,139 +1,25 @@
-"""What the end-to-end suites share: the game's texts as the tests expect them, the options
-every suite takes, a runner that can repeat a suite on a busy machine, and a game on a
-pseudo-terminal of its own.
-
-Each suite is a file that runs as
-    SUITE.py [--launcher CMD] [--windows] [--repeat K] [--busy] [suite options] PROGRAM
---launcher runs the programs through another command (Wine or qemu for a cross build);
---windows compares Windows output, with carriage returns before line ends dropped; --repeat
-runs the suite K times and --busy keeps every processor busy meanwhile, to show that the rows
-which wait on a terminal give the same result on a loaded machine.
+"""A game on a pseudo-terminal of its own, for the suites that play on a terminal: started,
+read until a text shows, typed to, and waited for, with what /proc tells of the process.
 """
 
-import argparse
-import collections
 import fcntl
 import os
 import resource
 import select
-import shlex
 import signal
 import struct
 import subprocess
-import sys
 import termios
 import time
-import unittest
 
-# The tests' own copy of the game's texts, so that a changed text shows as a failure.
-BOUND = "Enter the number N(no more 32767): \n"
-BOUND_REJECTED = "N must be a whole number from 0 to 32767.\n"
-REPLY_REJECTED = "Please type 1 for yes or 0 for no.\n"
-NO_FIT = "No whole number up to 2147483647 fits these answers.\n"
-INPUT_ENDED = "guessing_game: input ended before the game was over.\n"
-OUTPUT_FAILED = "guessing_game: output could not be written.\n"
-PAUSE = "Press any key to continue . . .\n"
-
-
-def prime_question(q):
-    return f"Dellitsya li zdumnnoe chislo na {q}.Esli delitsya naghmite 1, Esli ne delitsya naghmite 0\n"
-
-
-def power_question(p):
-    return f"Dellitsya li zdumnnoe chislo na 1 {p}Esli delitsya naghmite 1, Esli ne delitsya naghmite 0\n"
-
-
-def questions(primes=(), powers=()):
-    return "".join(map(prime_question, primes)) + "".join(map(power_question, powers))
-
-
-def report(x):
-    return f"Zadumannoe chislo: {x}\n"
-
-
-# A game that ends in the pause: its last reply is followed by replies and an Enter typed
-# ahead of the pause, which must not end it. The transcript it shows.
-PAUSE_GAME = b"3\n1\n0\n0\n1 0\n\n"
-PAUSE_TRANSCRIPT = BOUND + questions([2, 3], [4]) + report(2) + PAUSE
-
-GAME_TIME_LIMIT = 20  # seconds for one game, from its start to its end; past it, it has hung
-
-# What the suites were started with: the game's command (its launcher first), and the rest of
-# the options.
-options = argparse.Namespace()
-
-
-def normalise(text):
-    """Output as the tests compare it: a Windows build's line ends made plain."""
-    return text.replace("\r\n", "\n") if options.windows else text
+from suite_runner import GAME_TIME_LIMIT
+from game_texts import PAUSE
 
 
 def as_shown(text):
     """Text as a terminal shows it, line ends made carriage return and line feed."""
     return text.replace("\n", "\r\n").encode()
 
-
-class RowCounts(unittest.TextTestResult):
-    """Counts each row, a test or one case of a table, passed and failed over the repeats."""
-
-    counts = collections.defaultdict(lambda: [0, 0])
-    tables = set()
-
-    def addSuccess(self, test):
-        super().addSuccess(test)
-        # A table's rows are counted one by one.
-        if test.id() not in self.tables:
-            self.counts[test.id()][0] += 1
-
-    def addFailure(self, test, err):
-        super().addFailure(test, err)
-        self.counts[test.id()][1] += 1
-
-    def addError(self, test, err):
-        super().addError(test, err)
-        self.counts[test.id()][1] += 1
-
-    def addSubTest(self, test, subtest, err):
-        super().addSubTest(test, subtest, err)
-        self.tables.add(test.id())
-        self.counts[str(subtest)][0 if err is None else 1] += 1
-
-
-def main(description, suite_options=()):
-    """Parses the options, then runs the calling module's tests as many times as asked."""
-    parser = argparse.ArgumentParser(description=description)
-    parser.add_argument("--launcher", default="",
-                        help="the command that runs the program (wine, qemu)")
-    parser.add_argument("--windows", action="store_true", help="the program is a Windows one")
-    parser.add_argument("--repeat", type=int, default=1, help="run the suite this many times")
-    parser.add_argument("--busy", action="store_true",
-                        help="keep every processor busy meanwhile, as on a loaded machine")
-    for name, settings in suite_options:
-        parser.add_argument(name, **settings)
-    parser.add_argument("program")
-    parser.parse_args(namespace=options)
-    options.command = shlex.split(options.launcher) + [options.program]
-
-    tests = unittest.TestSuite()
-    for _ in range(options.repeat):
-        tests.addTests(unittest.defaultTestLoader.loadTestsFromModule(sys.modules["__main__"]))
-    busy = [subprocess.Popen([sys.executable, "-c", "while True: pass"])
-            for _ in range(os.cpu_count() if options.busy else 0)]
-    try:
-        result = unittest.TextTestRunner(resultclass=RowCounts, verbosity=2).run(tests)
-    finally:
-        for loop in busy:
-            loop.kill()
-            loop.wait()
-    failed = {row: counts for row, counts in RowCounts.counts.items() if counts[1]}
-    for row, (_, failures) in failed.items():
-        print(f"failed {failures} of {options.repeat} runs: {row}")
-    passes = sum(p for p, _ in RowCounts.counts.values())
-    print(f"{passes} passed, {sum(f for _, f in RowCounts.counts.values())} failed")
-    return 0 if result.wasSuccessful() and result.testsRun else 1
-
-
-# ---- a game on a terminal ----
 
 # The number of the read system call, which /proc/PID/syscall shows a process sleeping in. A
 # program under qemu-user makes the host's system calls.
@@ -238,9 +124,9 @@ class TerminalGame:
         self.pid = self.process.pid
         self.output = self.master if stdout is None else self.process.stdout.fileno()
         self.deadline = time.monotonic() + GAME_TIME_LIMIT
-        # What the output gave and no expect has taken yet; all it gave; and, when the output
+        # What the output gave that no expect has taken yet; all it gave; and, when the output
         # is a pipe, what the terminal itself showed.
-        self.shown = b""
+        self.pending = b""
         self.transcript = b""
         self.terminal = b""
 
@@ -261,11 +147,11 @@ class TerminalGame:
         os.close(self.slave)
 
     def read(self, wanted=None, fd=None, within=None):
-        """Reads what the output (or the terminal, fd) gives until wanted is among shown, it
+        """Reads what the output (or the terminal, fd) gives until wanted is among pending, it
         closes, within seconds pass or the game's time runs out."""
         fd = self.output if fd is None else fd
         stop = self.deadline if within is None else min(self.deadline, time.monotonic() + within)
-        while wanted is None or wanted not in self.shown:
+        while wanted is None or wanted not in self.pending:
             left = stop - time.monotonic()
             if left <= 0 or not select.select([fd], [], [], left)[0]:
                 break
@@ -276,23 +162,25 @@ class TerminalGame:
             if not chunk:
                 break
             if fd == self.output:
-                self.shown += chunk
+                self.pending += chunk
                 self.transcript += chunk
             else:
                 self.terminal += chunk
 
     def fail(self, what):
-        """Fails the test, saying what went wrong and what the screen showed."""
-        raise AssertionError(f"{what}; the screen showed {self.shown!r}")
+        """Fails the test, saying what went wrong and what the output gave since the last text
+        awaited."""
+        raise AssertionError(f"{what}; since the last text awaited, the output gave "
+                             f"{self.pending!r}")
 
     def expect(self, *texts, fd=None):
         """Reads past each of texts in turn; fails the test if one never shows. What was read
-        up to the last of them is taken off shown."""
+        up to the last of them is taken off pending."""
         for text in texts:
             self.read(text, fd)
-            if text not in self.shown:
+            if text not in self.pending:
                 self.fail(f"waited for {text!r}")
-            self.shown = self.shown.partition(text)[2]
+            self.pending = self.pending.partition(text)[2]
 
     def send(self, data):
         os.write(self.master, data)
