@@ -89,7 +89,8 @@ function(link_program_flags target)
     endif()
 endfunction()
 
-option(GUESSING_GAME_FUZZER "Build the dialogue's libFuzzer target and run it for a minute (clang)"
+option(GUESSING_GAME_FUZZER
+       "Build the libFuzzer targets of the dialogue, the pause's key grammar and the command line, and run them side by side for a minute (clang)"
        OFF)
 if(GUESSING_GAME_FUZZER)
     # The game's code is instrumented for the fuzzer's coverage; the fuzzer links it.
