@@ -502,50 +502,41 @@ class Pause(unittest.TestCase):
                 self.assertEqual(read_file(output), BOUND + report(1) + PAUSE)
             self.assert_shell_left_as_found(shell, found)
 
-    def test_letters_of_a_single_byte_code_set(self):
-        """Under a locale whose code set has one byte a letter, as CP1251, the game's own home,
-        each byte from 80 to ff is a key: two letters typed together end the pause with the
-        first, and leave the second, which UTF-8 would take for the rest of a letter."""
-        sources = "/usr/share/i18n/charmaps/CP1251.gz"
-        if not (os.path.exists(sources) and shutil.which("localedef")):
-            self.skipTest("no CP1251 locale sources or localedef: the Debian package locales "
-                          "brings them")
+    def test_letters_by_locale(self):
+        """How the pause reads a letter follows the locale's code set. Under one of one byte a
+        letter, as CP1251, the game's own home, each byte from 80 to ff is a key: two letters
+        typed together end the pause with the first and leave the second, which UTF-8 would
+        take for the rest of a letter. Under a locale that is named but not installed, or one
+        whose code set is ASCII under a name other than C or POSIX, the terminal may send UTF-8
+        all the same, so a letter of two bytes is one key, as under C."""
+        # name, the locale built (its sources and code set) or None, LC_ALL, typed, left unread
+        rows = [
+            ("cp1251: two letters", ("ru_RU", "CP1251"), "ru_RU.CP1251", b"\xc2\xe2", b"\xe2"),
+            ("cp1251: a letter and one of the range that continues UTF-8's",
+             ("ru_RU", "CP1251"), "ru_RU.CP1251", b"\xc2\xa8", b"\xa8"),
+            ("a locale named but not installed", None, "xx_XX.UTF-8", b"\xd0\xb4", b""),
+            ("ASCII under the name ANSI_X3.4-1968", ("en_US", "ANSI_X3.4-1968"), "en_US",
+             b"\xd0\xb4", b""),
+        ]
         with tempfile.TemporaryDirectory() as locales:
-            subprocess.run(["localedef", "-c", "-i", "ru_RU", "-f", "CP1251",
-                            os.path.join(locales, "ru_RU.CP1251")], check=True,
-                           capture_output=True)
-            environment = dict(os.environ, LOCPATH=locales, LC_ALL="ru_RU.CP1251")
-            for name, typed in [("two letters", b"\xc2\xe2"), ("a letter and one of the range "
-                                "that continues UTF-8's", b"\xc2\xa8")]:
-                with self.subTest(name), TerminalGame(options.command, env=environment) as game:
-                    game.send(PAUSE_GAME)
-                    game.wait_for_pause()
-                    game.send(typed)
-                    self.assertEqual(game.end(), 0)
-                    self.assert_left_as_found(game, typed[1:])
-
-    def test_letters_of_locales_that_are_not_single_byte(self):
-        """A locale that is named but not installed, and one whose code set is ASCII under a
-        name other than C or POSIX: the terminal may send UTF-8 all the same, so the pause
-        waits and takes a letter of two bytes whole, as under C."""
-        sources = "/usr/share/i18n/charmaps/ANSI_X3.4-1968.gz"
-        if not (os.path.exists(sources) and shutil.which("localedef")):
-            self.skipTest("no ASCII locale sources or localedef: the Debian package locales "
-                          "brings them")
-        with tempfile.TemporaryDirectory() as locales:
-            subprocess.run(["localedef", "-c", "-i", "en_US", "-f", "ANSI_X3.4-1968",
-                            os.path.join(locales, "en_US")], check=True, capture_output=True)
-            rows = [("a locale named but not installed", {"LC_ALL": "xx_XX.UTF-8"}),
-                    ("ASCII under the name ANSI_X3.4-1968", {"LOCPATH": locales,
-                                                            "LC_ALL": "en_US"})]
-            for name, settings in rows:
-                environment = dict(os.environ, **settings)
-                with self.subTest(name), TerminalGame(options.command, env=environment) as game:
-                    game.send(PAUSE_GAME)
-                    game.wait_for_pause()
-                    game.send(b"\xd0\xb4")
-                    self.assertEqual(game.end(), 0)
-                    self.assert_left_as_found(game)
+            for name, built, locale, typed, left in rows:
+                with self.subTest(name):
+                    if built:
+                        sources, code_set = built
+                        if not (os.path.exists(f"/usr/share/i18n/charmaps/{code_set}.gz")
+                                and shutil.which("localedef")):
+                            self.skipTest(f"no {code_set} locale sources or localedef: the "
+                                          "Debian package locales brings them")
+                        subprocess.run(["localedef", "-c", "-i", sources, "-f", code_set,
+                                        os.path.join(locales, locale)], check=True,
+                                       capture_output=True)
+                    environment = dict(os.environ, LOCPATH=locales, LC_ALL=locale)
+                    with TerminalGame(options.command, env=environment) as game:
+                        game.send(PAUSE_GAME)
+                        game.wait_for_pause()
+                        game.send(typed)
+                        self.assertEqual(game.end(), 0)
+                        self.assert_left_as_found(game, left)
 
     def test_keys_cut_short_after_the_gap(self):
         for name, first_bytes in CUT_SHORT_KEYS:

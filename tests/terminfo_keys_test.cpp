@@ -3,6 +3,7 @@
 // capability of each entry that toe lists, read with infocmp) must be whole at its last byte
 // and at no byte before it, in both letter modes.
 
+#include "hex_bytes.hpp"
 #include "key_bytes.hpp"
 
 #include <gtest/gtest.h>
@@ -117,17 +118,6 @@ std::vector<terminal_key> installed_keys()
         }
     }
     return keys;
-}
-
-std::string hex(std::string_view bytes)
-{
-    std::string text;
-    char byte[4];
-    for (const char c : bytes) {
-        std::snprintf(byte, sizeof byte, "%02x ", static_cast<unsigned char>(c));
-        text += byte;
-    }
-    return text;
 }
 
 TEST(TerminfoKeys, EveryInstalledTerminalsKeyIsWholeAtItsLastByteAndNotBefore)

@@ -4,6 +4,7 @@
 // The first byte of the input picks how the terminal writes letters: odd for a code set of
 // one byte a letter, even for UTF-8.
 
+#include "hex_bytes.hpp"
 #include "key_bytes.hpp"
 
 #include <cstdint>
@@ -85,17 +86,6 @@ std::optional<std::size_t> expected_key(std::string_view bytes, bool utf8)
     if (bytes.size() >= cap)
         return cap;
     return std::nullopt;
-}
-
-std::string hex(std::string_view bytes)
-{
-    std::string text;
-    char byte[4];
-    for (const char c : bytes) {
-        std::snprintf(byte, sizeof byte, "%02x ", static_cast<unsigned char>(c));
-        text += byte;
-    }
-    return text;
 }
 
 } // namespace
