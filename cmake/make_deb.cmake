@@ -48,20 +48,21 @@ set(depends ${CMAKE_MATCH_1})
 # from nothing that the builder's umask, clock or file system can change. Installed-Size is
 # counted as dpkg-gencontrol counts it: each file in KiB, rounded up, and one KiB for every
 # other object, the top directory included.
+set(open_to_all OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+    WORLD_EXECUTE)
+set(readable_by_all OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(installed_size 0)
 set(md5sums "")
 foreach(entry IN ITEMS ${root} ${entries})
     if(IS_DIRECTORY ${entry})
-        file(CHMOD ${entry} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-             GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+        file(CHMOD ${entry} PERMISSIONS ${open_to_all})
         math(EXPR installed_size "${installed_size} + 1")
         continue()
     endif()
     if(entry STREQUAL program)
-        file(CHMOD ${entry} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-             GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+        file(CHMOD ${entry} PERMISSIONS ${open_to_all})
     else()
-        file(CHMOD ${entry} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+        file(CHMOD ${entry} PERMISSIONS ${readable_by_all})
     endif()
     file(SIZE ${entry} size)
     math(EXPR installed_size "${installed_size} + (${size} + 1023) / 1024")
@@ -69,8 +70,6 @@ foreach(entry IN ITEMS ${root} ${entries})
     file(RELATIVE_PATH path ${root} ${entry})
     string(APPEND md5sums "${md5}  ${path}\n")
 endforeach()
-execute_process(COMMAND touch -h -d @$ENV{SOURCE_DATE_EPOCH} ${root} ${entries}
-                COMMAND_ERROR_IS_FATAL ANY)
 
 string(REPLACE "\n\n" "\n.\n" description "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 string(REPLACE "\n" "\n " description "${description}")
@@ -86,12 +85,11 @@ file(WRITE ${root}/DEBIAN/control
      "Description: ${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n"
      " ${description}\n")
 file(WRITE ${root}/DEBIAN/md5sums "${md5sums}")
-file(CHMOD ${root}/DEBIAN PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-file(CHMOD ${root}/DEBIAN/control ${root}/DEBIAN/md5sums
-     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-execute_process(COMMAND touch -h -d @$ENV{SOURCE_DATE_EPOCH} ${root}/DEBIAN
-                        ${root}/DEBIAN/control ${root}/DEBIAN/md5sums
+set(control_files ${root}/DEBIAN/control ${root}/DEBIAN/md5sums)
+file(CHMOD ${root}/DEBIAN PERMISSIONS ${open_to_all})
+file(CHMOD ${control_files} PERMISSIONS ${readable_by_all})
+execute_process(COMMAND touch -h -d @$ENV{SOURCE_DATE_EPOCH} ${root} ${entries} ${root}/DEBIAN
+                        ${control_files}
                 COMMAND_ERROR_IS_FATAL ANY)
 
 set(package ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.deb)

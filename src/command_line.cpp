@@ -19,8 +19,8 @@ bool asks_for_help(std::string_view argument, bool windows)
     return argument == "--help" || argument == "-h" || (windows && argument == "/?");
 }
 
-// The length of the UTF-8 letter that starts bytes, checked in full (no overlong forms, no
-// surrogates, nothing past U+10FFFF); 0 when they start none.
+// The length of the UTF-8 letter of two bytes or more that starts bytes, checked in full (no
+// overlong forms, no surrogates, nothing past U+10FFFF); 0 when they start none.
 std::size_t utf8_letter_length(std::string_view bytes)
 {
     const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
@@ -57,29 +57,25 @@ std::string shown(std::string_view argument)
 {
     static constexpr char hex_digits[] = "0123456789abcdef";
     std::string text;
-    const auto escape = [&](unsigned char byte) {
-        text += "\\x";
-        text += hex_digits[byte >> 4];
-        text += hex_digits[byte & 0xf];
-    };
     for (std::size_t at = 0; at < argument.size();) {
         const std::string_view rest = argument.substr(at);
-        const auto byte = static_cast<unsigned char>(rest[0]);
+        const auto lead = static_cast<unsigned char>(rest[0]);
         const std::size_t letter = utf8_letter_length(rest);
-        if (letter == 2 && byte == 0xc2 && static_cast<unsigned char>(rest[1]) <= 0x9f) {
-            escape(byte);
-            escape(static_cast<unsigned char>(rest[1]));
-            at += 2;
-        } else if (letter > 0) {
-            text += rest.substr(0, letter);
-            at += letter;
-        } else {
-            if (byte < 0x20 || (byte >= 0x7f && byte <= 0x9f))
-                escape(byte);
-            else
-                text += rest[0];
-            ++at;
+        const std::string_view character = rest.substr(0, letter > 0 ? letter : 1);
+        const bool control = letter > 0
+                                 ? lead == 0xc2 && static_cast<unsigned char>(rest[1]) <= 0x9f
+                                 : lead < 0x20 || (lead >= 0x7f && lead <= 0x9f);
+        for (const char c : character) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (control) {
+                text += "\\x";
+                text += hex_digits[byte >> 4];
+                text += hex_digits[byte & 0xf];
+            } else {
+                text += c;
+            }
         }
+        at += character.size();
     }
     return text;
 }

@@ -8,6 +8,7 @@
 // question's. A question is its lead, the number in decimal and its tail, on one line.
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -83,7 +84,7 @@ inline constexpr std::pair<std::string_view, std::int32_t> every_text[] = {
     {power_question_lead, 0},
     {power_question_tail, 0},
     {report_lead, 0},
-    {no_number_fits, 2147483647},
+    {no_number_fits, std::numeric_limits<std::int32_t>::max()},
     {pause_prompt, 0},
     {program_name, 0},
     {input_ended, 0},

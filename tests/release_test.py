@@ -109,6 +109,12 @@ def rules_problems(text, name, own_rule, other_rule):
     return problems
 
 
+def long_lines_problems(text, name):
+    """Every line of text fits 80 columns, as mandoc's style check asks of a manual page."""
+    long_lines = [line for line in text.splitlines() if len(line) > 80]
+    return [f"{name} has lines longer than 80 columns: {long_lines}"] if long_lines else []
+
+
 def manual_problems(page, version):
     problems = []
     if f"guessing_game {version}" not in page.splitlines()[0]:
@@ -117,9 +123,7 @@ def manual_problems(page, version):
     if not re.match(r'\.TH \S+ 6 "\d{4}-\d{2}-\d{2}" ', page):
         problems.append(f"the manual page's title line has no date written YYYY-MM-DD: "
                         f"{page.splitlines()[0]}")
-    long_lines = [line for line in page.splitlines() if len(line) > 80]
-    if long_lines:
-        problems.append(f"the manual page has lines longer than 80 columns: {long_lines}")
+    problems += long_lines_problems(page, "the manual page")
     for section in MAN_SECTIONS:
         if f".SH {section}" not in page:
             problems.append(f"the manual page has no {section} section")
@@ -393,10 +397,7 @@ def check_zip(source_dir, version, launcher):
                 problems.append(f"{text_file} does not name the version in Windows lines")
             if text_file == "how_to_play.txt":
                 problems += rules_problems(text, text_file, WINDOWS_RULE, POSIX_RULE)
-                long_lines = [line for line in text.splitlines() if len(line) > 80]
-                if long_lines:
-                    problems.append(f"how_to_play.txt has lines longer than 80 columns: "
-                                    f"{long_lines}")
+                problems += long_lines_problems(text, text_file)
             if text_file == "notices.txt":
                 problems += [f"notices.txt does not hold {n!r}" for n in NOTICES if n not in text]
         program = os.path.join(unpacked, "guessing_game.exe")

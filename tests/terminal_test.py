@@ -421,8 +421,8 @@ class Pause(unittest.TestCase):
     def play(self, row, shell_command=None):
         """Plays one row: a game alone, or under the shell given, started as the row says."""
         kind = "a game under a shell" if row.start.get("under") == "shell" else "a game alone"
+        honoured = HONOURED[kind]
         for option, value in row.start.items():
-            honoured = HONOURED[kind]
             if option not in honoured or (honoured[option] and value not in honoured[option]):
                 self.fail(f"{kind} cannot be started with {option}={value!r}")
         if (shell_command is None) != (kind == "a game alone"):
@@ -521,7 +521,7 @@ class Pause(unittest.TestCase):
         with tempfile.TemporaryDirectory() as locales:
             for name, built, locale, typed, left in rows:
                 with self.subTest(name):
-                    if built:
+                    if built and not os.path.isdir(os.path.join(locales, locale)):
                         sources, code_set = built
                         if not (os.path.exists(f"/usr/share/i18n/charmaps/{code_set}.gz")
                                 and shutil.which("localedef")):
