@@ -19,11 +19,11 @@ bool asks_for_help(std::string_view argument, bool windows)
     return argument == "--help" || argument == "-h" || (windows && argument == "/?");
 }
 
-// The length of the UTF-8 letter of two bytes or more that starts bytes, checked in full (no
-// overlong forms, no surrogates, nothing past U+10FFFF); 0 when they start none.
-std::size_t utf8_letter_length(std::string_view bytes)
+// The length of the UTF-8 letter of two bytes or more that starts at bytes[from], checked in
+// full (no overlong forms, no surrogates, nothing past U+10FFFF); 0 when none starts there.
+std::size_t utf8_letter_length(std::string_view bytes, std::size_t from)
 {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[from + at]); };
     const unsigned char lead = byte(0);
     std::size_t length = 0;
     unsigned char second_low = 0x80;
@@ -39,7 +39,8 @@ std::size_t utf8_letter_length(std::string_view bytes)
         second_low = lead == 0xf0 ? 0x90 : 0x80;
         second_high = lead == 0xf4 ? 0x8f : 0xbf;
     }
-    if (length == 0 || bytes.size() < length || byte(1) < second_low || byte(1) > second_high)
+    if (length == 0 || bytes.size() - from < length || byte(1) < second_low ||
+        byte(1) > second_high)
         return 0;
     for (std::size_t at = 2; at < length; ++at) {
         if (byte(at) < 0x80 || byte(at) > 0xbf)
@@ -58,24 +59,19 @@ std::string shown(std::string_view argument)
     static constexpr char hex_digits[] = "0123456789abcdef";
     std::string text;
     for (std::size_t at = 0; at < argument.size();) {
-        const std::string_view rest = argument.substr(at);
-        const auto lead = static_cast<unsigned char>(rest[0]);
-        const std::size_t letter = utf8_letter_length(rest);
-        const std::string_view character = rest.substr(0, letter > 0 ? letter : 1);
-        const bool control = letter > 0
-                                 ? lead == 0xc2 && static_cast<unsigned char>(rest[1]) <= 0x9f
-                                 : lead < 0x20 || (lead >= 0x7f && lead <= 0x9f);
-        for (const char c : character) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (control) {
-                text += "\\x";
-                text += hex_digits[byte >> 4];
-                text += hex_digits[byte & 0xf];
-            } else {
-                text += c;
-            }
+        const auto lead = static_cast<unsigned char>(argument[at]);
+        const std::size_t letter = utf8_letter_length(argument, at);
+        const std::size_t end = at + (letter > 0 ? letter : 1);
+        const bool control =
+            letter > 0 ? lead == 0xc2 && static_cast<unsigned char>(argument[at + 1]) <= 0x9f
+                       : lead < 0x20 || (lead >= 0x7f && lead <= 0x9f);
+        for (; at < end; ++at) {
+            const auto byte = static_cast<unsigned char>(argument[at]);
+            if (control)
+                text += {'\\', 'x', hex_digits[byte >> 4], hex_digits[byte & 0xf]};
+            else
+                text += argument[at];
         }
-        at += character.size();
     }
     return text;
 }
@@ -108,6 +104,13 @@ int refuse(std::string_view complaint, std::string_view argument, std::ostream& 
 }
 
 } // namespace
+
+std::vector<std::string_view> arguments_after_name(int argc, const char* const* argv)
+{
+    if (argc <= 1)
+        return {};
+    return std::vector<std::string_view>(argv + 1, argv + argc);
+}
 
 std::optional<int> answer_arguments(const std::vector<std::string_view>& arguments,
                                     std::ostream& out, std::ostream& err, bool windows)

@@ -1,4 +1,5 @@
 #include "command_line.hpp"
+#include "dialogue.hpp"
 #include "game_texts.hpp"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,41 @@ TEST(CommandLine, NoArgumentsIsAGame)
         EXPECT_EQ(a.status, std::nullopt);
         EXPECT_EQ(a.err, "");
     }
+}
+
+// What a kernel hands the program: its name, then the words after it; some kernels may hand
+// it nothing at all, not even the name.
+TEST(CommandLine, TakesTheWordsAfterTheName)
+{
+    const char* const nothing[] = {nullptr};
+    const char* const name_alone[] = {"guessing_game", nullptr};
+    const char* const name_and_two[] = {"guessing_game", "--help", "", nullptr};
+    const struct {
+        const char* name;
+        int argc;
+        const char* const* argv;
+        std::vector<std::string_view> words;
+    } cases[] = {
+        {"no name at all", 0, nothing, {}},
+        {"the name alone", 1, name_alone, {}},
+        {"the name and two words", 3, name_and_two, {"--help", ""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(arguments_after_name(c.argc, c.argv), c.words) << c.name;
+}
+
+// Started with argc 0, as the BSDs allow, the program plays a game as with no arguments.
+TEST(CommandLine, NoNameAtAllIsAGame)
+{
+    const char* const nothing[] = {nullptr};
+    std::istringstream in("1\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(answer_arguments(arguments_after_name(0, nothing), out, err, false), std::nullopt);
+    EXPECT_EQ(exit_status(play_game(in, out, err)), 0);
+    EXPECT_EQ(out.str(), std::string(game_texts::bound_prompt) + "\n" +
+                             std::string(game_texts::report_lead) + "1\n");
+    EXPECT_EQ(err.str(), "");
 }
 
 // Help and the version, whole and word for word, as each platform's user reads them.
@@ -173,6 +209,69 @@ TEST(CommandLine, RefusedArgumentEscapesTheC1ControlsOfUtf8)
         std::ostringstream err;
         EXPECT_EQ(answer_arguments({c.argument}, out, err, false), 2) << c.name;
         EXPECT_EQ(err.str(), refused(c.shown)) << c.name;
+    }
+}
+
+// The well-formed UTF-8 letters of two bytes or more, as the Unicode Standard states them
+// (chapter 3, table 3-7, "Well-Formed UTF-8 Byte Sequences"):
+//
+//   U+0080..U+07FF      C2..DF  80..BF
+//   U+0800..U+0FFF      E0      A0..BF  80..BF
+//   U+1000..U+CFFF      E1..EC  80..BF  80..BF
+//   U+D000..U+D7FF      ED      80..9F  80..BF
+//   U+E000..U+FFFF      EE..EF  80..BF  80..BF
+//   U+10000..U+3FFFF    F0      90..BF  80..BF  80..BF
+//   U+40000..U+FFFFF    F1..F3  80..BF  80..BF  80..BF
+//   U+100000..U+10FFFF  F4      80..8F  80..BF  80..BF
+//
+// Each row stands at one edge of a range: its first or last letter, or the first bad
+// neighbour beside it. A letter is shown as it is; outside one, each byte is judged alone, so
+// a byte from 80 to 9f is escaped and one from a0 up is shown as it is. The rows' bytes from
+// 80 to 9f therefore show on which side of its edge the refusal put each one.
+TEST(CommandLine, RefusedArgumentKnowsALetterByTheEdgesOfUtf8)
+{
+    const struct {
+        const char* edge;
+        std::string_view argument;
+        std::string_view shown;
+    } cases[] = {
+        {"lead c1, below the two-byte leads", "\xc1\x80", "\xc1\\x80"},
+        {"lead c2, the first two-byte lead", "\xc2\xa0", "\xc2\xa0"},
+        {"lead df, the last two-byte lead", "\xdf\x80", "\xdf\x80"},
+        {"the last two-byte letter", "\xdf\xbf", "\xdf\xbf"},
+        {"a second byte 7f, below 80", "\xc3\x7f", "\xc3\\x7f"},
+        {"e0 9f, the overlong below e0 a0", "\xe0\x9f\xbf", "\xe0\\x9f\xbf"},
+        {"e0 a0 80, the first three-byte letter", "\xe0\xa0\x80", "\xe0\xa0\x80"},
+        {"lead e1, the first of e1 to ec", "\xe1\x80\x80", "\xe1\x80\x80"},
+        {"lead ec, the last of e1 to ec", "\xec\xbf\x80", "\xec\xbf\x80"},
+        {"a second byte c0, above bf", "\xe1\xc0\x80", "\xe1\xc0\\x80"},
+        {"a third byte 7f, below 80", "\xe1\x80\x7f", "\xe1\\x80\\x7f"},
+        {"a third byte c0, above bf", "\xe1\x80\xc0", "\xe1\\x80\xc0"},
+        {"ed 80 80, the first letter of lead ed", "\xed\x80\x80", "\xed\x80\x80"},
+        {"ed 9f bf, the last letter before the surrogates", "\xed\x9f\xbf", "\xed\x9f\xbf"},
+        {"ed a0 80, the first surrogate", "\xed\xa0\x80", "\xed\xa0\\x80"},
+        {"lead ee, the first after the surrogates", "\xee\x80\x80", "\xee\x80\x80"},
+        {"lead ef, the last three-byte lead", "\xef\x80\x80", "\xef\x80\x80"},
+        {"ef bf bf, the last three-byte letter", "\xef\xbf\xbf", "\xef\xbf\xbf"},
+        {"cut short by a tab", "\xe0\xa0\x09", "\xe0\xa0\\x09"},
+        {"cut short by a delete", "\xe0\xa0\x7f", "\xe0\xa0\\x7f"},
+        {"f0 8f, the overlong below f0 90", "\xf0\x8f\xbf\xbf", "\xf0\\x8f\xbf\xbf"},
+        {"f0 90 80 80, the first four-byte letter", "\xf0\x90\x80\x80", "\xf0\x90\x80\x80"},
+        {"lead f1, the first of f1 to f3", "\xf1\x80\x80\x80", "\xf1\x80\x80\x80"},
+        {"lead f3, the last of f1 to f3", "\xf3\xbf\xbf\x80", "\xf3\xbf\xbf\x80"},
+        {"a fourth byte 7f, below 80", "\xf1\x80\x80\x7f", "\xf1\\x80\\x80\\x7f"},
+        {"a fourth byte c0, above bf", "\xf1\x80\x80\xc0", "\xf1\\x80\\x80\xc0"},
+        {"lead f4, the last four-byte lead", "\xf4\x80\x80\x80", "\xf4\x80\x80\x80"},
+        {"f4 8f bf bf, U+10FFFF, the last letter", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
+        {"f4 90, past U+10FFFF", "\xf4\x90\x80\x80", "\xf4\\x90\\x80\\x80"},
+        {"lead f5, past the four-byte leads", "\xf5\x80\x80\x80", "\xf5\\x80\\x80\\x80"},
+        {"a four-byte letter cut short", "\xf0\x90\x80", "\xf0\\x90\\x80"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(answer_arguments({c.argument}, out, err, false), 2) << c.edge;
+        EXPECT_EQ(err.str(), refused(c.shown)) << c.edge;
     }
 }
 

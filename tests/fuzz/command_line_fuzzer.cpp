@@ -6,6 +6,8 @@
 
 #include "command_line.hpp"
 #include "game_texts.hpp"
+#include "hex_bytes.hpp"
+#include "not_explored.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -34,7 +36,7 @@ struct letter {
     std::size_t length;
 };
 
-std::optional<letter> utf8_letter_at(std::string_view bytes, std::size_t from)
+NOT_EXPLORED std::optional<letter> utf8_letter_at(std::string_view bytes, std::size_t from)
 {
     const auto lead = static_cast<unsigned char>(bytes[from]);
     std::size_t length = 0;
@@ -60,42 +62,43 @@ std::optional<letter> utf8_letter_at(std::string_view bytes, std::size_t from)
     return letter{code_point, length};
 }
 
-bool is_control(std::uint32_t code_point)
+NOT_EXPLORED bool is_control(std::uint32_t code_point)
 {
     return code_point < 0x20 || (code_point >= 0x7f && code_point <= 0x9f);
 }
 
 // The argument as a refusal shows it: the bytes of every control character, C0, DEL and C1,
 // whether a UTF-8 letter or a byte of its own, as \xNN in lower-case hex.
-std::string shown(std::string_view argument)
+NOT_EXPLORED std::string shown(std::string_view argument)
 {
+    static constexpr char hex_digits[] = "0123456789abcdef";
     std::string text;
-    const auto write = [&](std::string_view bytes, bool escaped) {
-        for (const char c : bytes) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(c));
-            text += escaped ? std::string(escape) : std::string(1, c);
-        }
-    };
+    text.reserve(4 * argument.size());
     for (std::size_t at = 0; at < argument.size();) {
         const std::optional<letter> found = utf8_letter_at(argument, at);
         const std::size_t length = found ? found->length : 1;
         const std::uint32_t code_point =
             found ? found->code_point : static_cast<unsigned char>(argument[at]);
-        write(argument.substr(at, length), is_control(code_point));
-        at += length;
+        const bool escaped = is_control(code_point);
+        for (const std::size_t end = at + length; at < end; ++at) {
+            const auto byte = static_cast<unsigned char>(argument[at]);
+            if (escaped)
+                text += {'\\', 'x', hex_digits[byte >> 4], hex_digits[byte & 0xf]};
+            else
+                text += argument[at];
+        }
     }
     return text;
 }
 
-answer refusal(std::string_view complaint, std::string_view argument)
+NOT_EXPLORED answer refusal(std::string_view complaint, std::string_view argument)
 {
     return {2, "",
             std::string(complaint) + " '" + shown(argument) + "'\n" +
                 std::string(game_texts::try_help) + "\n"};
 }
 
-answer expected_answer(const std::vector<std::string_view>& arguments, bool windows)
+NOT_EXPLORED answer expected_answer(const std::vector<std::string_view>& arguments, bool windows)
 {
     if (arguments.empty())
         return {std::nullopt, "", ""};
@@ -111,33 +114,55 @@ answer expected_answer(const std::vector<std::string_view>& arguments, bool wind
 }
 
 // What a reader that goes away takes: so many bytes, then every write fails.
-struct capped_output : std::streambuf {
-    explicit capped_output(std::size_t capacity) : held(capacity, '\0')
+class capped_output : public std::streambuf
+{
+public:
+    explicit capped_output(std::size_t capacity) : capacity(capacity) {}
+    std::string written;
+
+protected:
+    int_type overflow(int_type c) override
     {
-        setp(held.data(), held.data() + held.size());
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        if (written.size() >= capacity)
+            return traits_type::eof();
+        written += traits_type::to_char_type(c);
+        return c;
     }
-    std::string written() const { return std::string(pbase(), pptr()); }
-    std::string held;
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override
+    {
+        const std::size_t taken =
+            std::min(static_cast<std::size_t>(count), capacity - written.size());
+        written.append(bytes, taken);
+        return static_cast<std::streamsize>(taken);
+    }
+
+private:
+    std::size_t capacity;
 };
 
 // A documented answer whose output can take only capacity bytes: status 1, what fitted, and
 // the complaint.
-answer with_output_capped(answer expected, std::size_t capacity)
+NOT_EXPLORED answer with_output_capped(answer expected, std::size_t capacity)
 {
     if (expected.out.size() <= capacity)
         return expected;
     return {1, expected.out.substr(0, capacity), std::string(game_texts::output_failed) + "\n"};
 }
 
-[[noreturn]] void fail(const char* what, const std::string& detail)
+// The output may hold the very controls that are checked for: it is shown as hex, so that
+// none reaches the developer's terminal.
+[[noreturn]] void fail(const std::string& what, std::string_view output)
 {
-    std::fprintf(stderr, "command_line_fuzzer: %s: %s\n", what, detail.c_str());
+    std::fprintf(stderr, "command_line_fuzzer: %s; the output, as hex: %s\n", what.c_str(),
+                 hex(output).c_str());
     std::abort();
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+NOT_EXPLORED extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return 0;
@@ -157,10 +182,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostream out(&output);
     std::ostringstream err;
     const std::optional<int> status = answer_arguments(arguments, out, err, windows);
-    const answer got{status, output.written(), err.str()};
+    const answer got{status, output.written, err.str()};
     const answer expected = with_output_capped(expected_answer(arguments, windows), capacity);
     if (got.status != expected.status)
-        fail("wrong status", std::to_string(got.status.value_or(-1)));
+        fail("wrong status " + std::to_string(got.status.value_or(-1)), got.err);
     if (got.out != expected.out)
         fail("wrong output", got.out);
     if (got.err != expected.err)

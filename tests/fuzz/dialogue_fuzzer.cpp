@@ -10,6 +10,7 @@
 
 #include "dialogue.hpp"
 #include "game_texts.hpp"
+#include "not_explored.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -69,7 +70,7 @@ struct reply_reader {
 
     enum class kind { number, unreadable, ended };
 
-    kind next(std::int64_t& value)
+    NOT_EXPLORED kind next(std::int64_t& value)
     {
         while (at < input.size() && std::isspace(static_cast<unsigned char>(input[at])))
             ++at;
@@ -97,7 +98,7 @@ struct reply_reader {
 
     // Only the first bound may be led by UTF-8's byte-order mark: the whole mark is skipped,
     // and a part of one is no number.
-    kind first_bound(std::int64_t& value)
+    NOT_EXPLORED kind first_bound(std::int64_t& value)
     {
         constexpr std::string_view mark = "\xef\xbb\xbf";
         std::size_t matched = 0;
@@ -110,14 +111,14 @@ struct reply_reader {
         return next(value);
     }
 
-    void drop_line()
+    NOT_EXPLORED void drop_line()
     {
         while (at < input.size() && input[at++] != '\n') {
         }
     }
 };
 
-std::vector<std::string> lines_of(const std::string& text)
+NOT_EXPLORED std::vector<std::string> lines_of(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream stream(text);
@@ -127,7 +128,7 @@ std::vector<std::string> lines_of(const std::string& text)
 }
 
 // By trial division, apart from the game's sieve.
-bool is_prime(std::int64_t number)
+NOT_EXPLORED bool is_prime(std::int64_t number)
 {
     if (number < 2)
         return false;
@@ -138,7 +139,7 @@ bool is_prime(std::int64_t number)
     return true;
 }
 
-std::string question_line(std::int64_t number, bool about_a_power)
+NOT_EXPLORED std::string question_line(std::int64_t number, bool about_a_power)
 {
     return std::string(question_lead) + (about_a_power ? std::string(power_mark) : "") +
            std::to_string(number) + std::string(about_a_power ? power_tail : prime_tail);
@@ -154,7 +155,7 @@ struct game {
 // answered yes its square, cube and so on until a no or a power past 32 bits, and last the
 // product of the yes answers, or the verdict that none fits past 32 bits. An unreadable
 // reply is turned away and its question asked again.
-game predicted_game(const std::string& input)
+NOT_EXPLORED game predicted_game(const std::string& input)
 {
     reply_reader replies{input};
     game predicted{{}, game_end::reported};
@@ -229,7 +230,7 @@ game predicted_game(const std::string& input)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+NOT_EXPLORED extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string input(reinterpret_cast<const char*>(data), size);
     const std::string original = input;
