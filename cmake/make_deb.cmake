@@ -2,6 +2,9 @@
 # package of them with dpkg-deb, as Debian's own tools would make it. Every time in it is
 # SOURCE_DATE_EPOCH, which package_times.cmake has set; dpkg-deb sorts the files by name.
 
+if(CPACK_GUESSING_GAME_REFUSAL)
+    message(FATAL_ERROR "${CPACK_GUESSING_GAME_REFUSAL}")
+endif()
 foreach(tool IN ITEMS dpkg dpkg-deb dpkg-shlibdeps)
     find_program(${tool}_command ${tool})
     if(NOT ${tool}_command)
@@ -28,14 +31,15 @@ execute_process(COMMAND ${CPACK_GUESSING_GAME_STRIP} --remove-section=.comment
                         --remove-section=.note ${program}
                 COMMAND_ERROR_IS_FATAL ANY)
 
-# What the package holds, before its control files are made beside it.
+# What the package holds, its DEBIAN directory included, before the control files are made
+# in it: dpkg-gencontrol counts the package's size at that point of a Debian build.
+file(MAKE_DIRECTORY ${root}/DEBIAN)
 file(GLOB_RECURSE entries LIST_DIRECTORIES true ${root}/*)
 list(SORT entries)
 
 # dpkg-shlibdeps names the packages of the shared libraries that the program loads. It wants
 # a debian/control where it runs, and finds the package's top by its DEBIAN directory.
 file(WRITE ${work}/debian/control "")
-file(MAKE_DIRECTORY ${root}/DEBIAN)
 execute_process(COMMAND ${dpkg-shlibdeps_command} -O ${program} WORKING_DIRECTORY ${work}
                 OUTPUT_VARIABLE substitution OUTPUT_STRIP_TRAILING_WHITESPACE
                 COMMAND_ERROR_IS_FATAL ANY)
@@ -47,7 +51,7 @@ set(depends ${CMAKE_MATCH_1})
 # Owners are set by dpkg-deb --root-owner-group; the modes, times and Installed-Size are set
 # from nothing that the builder's umask, clock or file system can change. Installed-Size is
 # counted as dpkg-gencontrol counts it: each file in KiB, rounded up, and one KiB for every
-# other object, the top directory included.
+# other object, the top directory and DEBIAN included.
 set(open_to_all OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
     WORLD_EXECUTE)
 set(readable_by_all OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
@@ -86,10 +90,8 @@ file(WRITE ${root}/DEBIAN/control
      " ${description}\n")
 file(WRITE ${root}/DEBIAN/md5sums "${md5sums}")
 set(control_files ${root}/DEBIAN/control ${root}/DEBIAN/md5sums)
-file(CHMOD ${root}/DEBIAN PERMISSIONS ${open_to_all})
 file(CHMOD ${control_files} PERMISSIONS ${readable_by_all})
-execute_process(COMMAND touch -h -d @$ENV{SOURCE_DATE_EPOCH} ${root} ${entries} ${root}/DEBIAN
-                        ${control_files}
+execute_process(COMMAND touch -h -d @$ENV{SOURCE_DATE_EPOCH} ${root} ${entries} ${control_files}
                 COMMAND_ERROR_IS_FATAL ANY)
 
 set(package ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.deb)

@@ -15,25 +15,29 @@ if(CMAKE_CROSSCOMPILING)
                    "${CMAKE_SYSTEM_PROCESSOR}, with the release preset")
     return()
 endif()
+set(debian_name guessing-game)
+# Without gzip the manual page and the changelog cannot be compressed as Debian wants them:
+# the package line then stops with the reason that configure gave.
 find_program(GZIP_COMMAND gzip)
 if(NOT GZIP_COMMAND)
-    message(STATUS "No gzip: the Debian package cannot be made")
-    return()
+    set(CPACK_GUESSING_GAME_REFUSAL
+        "No gzip: the Debian package cannot be made; install the Debian package gzip")
+    message(STATUS "${CPACK_GUESSING_GAME_REFUSAL}")
+else()
+    configure_file(doc/changelog.in changelog @ONLY)
+    # -n keeps the file's name and time out of the compressed file.
+    add_custom_command(OUTPUT guessing_game.6.gz changelog.gz
+        COMMAND ${GZIP_COMMAND} -9nkf guessing_game.6 changelog
+        DEPENDS ${PROJECT_BINARY_DIR}/guessing_game.6 ${PROJECT_BINARY_DIR}/changelog
+        WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+        COMMENT "Compressing the manual page and the changelog")
+    add_custom_target(compressed_pages ALL DEPENDS guessing_game.6.gz changelog.gz)
+    install(FILES ${PROJECT_BINARY_DIR}/guessing_game.6.gz DESTINATION share/man/man6
+            COMPONENT debian EXCLUDE_FROM_ALL)
+    install(FILES doc/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+            DESTINATION share/doc/${debian_name} COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
-set(debian_name guessing-game)
-configure_file(doc/changelog.in changelog @ONLY)
-# -n keeps the file's name and time out of the compressed file.
-add_custom_command(OUTPUT guessing_game.6.gz changelog.gz
-    COMMAND ${GZIP_COMMAND} -9nkf guessing_game.6 changelog
-    DEPENDS ${PROJECT_BINARY_DIR}/guessing_game.6 ${PROJECT_BINARY_DIR}/changelog
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    COMMENT "Compressing the manual page and the changelog")
-add_custom_target(compressed_pages ALL DEPENDS guessing_game.6.gz changelog.gz)
 install(TARGETS guessing_game RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
-install(FILES ${PROJECT_BINARY_DIR}/guessing_game.6.gz DESTINATION share/man/man6
-        COMPONENT debian EXCLUDE_FROM_ALL)
-install(FILES doc/copyright ${PROJECT_BINARY_DIR}/changelog.gz
-        DESTINATION share/doc/${debian_name} COMPONENT debian EXCLUDE_FROM_ALL)
 
 # The package is named for the architecture that dpkg gives, which the script asks again
 # when it makes the package: without dpkg it refuses, rather than guess.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a zip of every file below a directory, in the order of their names and with one
 time for all, so that the same files always make the same bytes: no other time fields, no
-owners, no file system's order.
+owners, no file system's order, and every file readable by all.
 
 usage: write_zip.py ZIP DIRECTORY SECONDS_SINCE_1970
 """
@@ -24,9 +24,11 @@ def main():
         for name in names:
             entry = zipfile.ZipInfo(name, date_time)
             entry.compress_type = zipfile.ZIP_DEFLATED
-            # As a zip made on Windows: no Unix modes, whatever the builder's umask.
+            # Made on Windows (MS-DOS attributes none), yet with a Unix mode readable by all,
+            # which unzip gives the file whatever the builder's umask: without one, zipfile
+            # would write 0600.
             entry.create_system = 0
-            entry.external_attr = 0
+            entry.external_attr = 0o100644 << 16
             with open(os.path.join(directory, name), "rb") as f:
                 z.writestr(entry, f.read(), compresslevel=9)
 

@@ -145,18 +145,63 @@ def tar_entries(data):
                 for m in tar.getmembers()}
 
 
+INSTALLED = ["bin/guessing_game", "share/man/man6/guessing_game.6"]
+
+
+def closed_directories(top, scratch):
+    """The directories at top and below it that not everyone may enter and list."""
+    return {os.path.relpath(d, scratch): oct(os.stat(d).st_mode & 0o777)
+            for d, _, _ in os.walk(top) if os.stat(d).st_mode & 0o777 != 0o755}
+
+
+def relative_install_problems(cmake, build_dir, scratch):
+    """Installs given a relative prefix, a relative DESTDIR, and both, each from a directory
+    of its own and under umask 077: each ends, and lays the files down where CMake puts them,
+    in directories open to all. The prefix is taken from where the install runs, and DESTDIR
+    goes before the prefix made whole."""
+    problems = []
+    cases = [
+        ("a relative prefix", "pfx", None, "pfx"),
+        ("a relative DESTDIR", "/usr", "stage", "stage/usr"),
+        ("both relative", "pfx", "stage", None),
+    ]
+    for what, prefix, destdir, top in cases:
+        where = os.path.join(scratch, what.replace(" ", "_"))
+        os.makedirs(where)
+        if top is None:
+            top = os.path.join(destdir, where.lstrip("/"), prefix)
+        environment = dict(os.environ, DESTDIR=destdir) if destdir else None
+        try:
+            run = subprocess.run([cmake, "--install", build_dir, "--prefix", prefix], cwd=where,
+                                 env=environment, capture_output=True, text=True, umask=0o077,
+                                 timeout=60)
+        except subprocess.TimeoutExpired:
+            problems.append(f"the install with {what} did not end within a minute")
+            continue
+        laid = sorted(os.path.relpath(os.path.join(d, n), where)
+                      for d, _, names in os.walk(where) for n in names)
+        expected = sorted(os.path.normpath(os.path.join(top, name)) for name in INSTALLED)
+        if run.returncode != 0 or laid != expected:
+            problems.append(f"the install with {what} gave status {run.returncode} and laid "
+                            f"down {laid}, not {expected}:\n{run.stderr}")
+        closed = closed_directories(where, scratch)
+        if closed:
+            problems.append(f"under umask 077 the install with {what} made directories not "
+                            f"open to all: {closed}")
+    return problems
+
+
 def check_install(cmake, build_dir, version, launcher=""):
     """The README's install command, into a fresh prefix with a blank in its path, by a user
     whose umask shuts out everyone else, and then its uninstall command. Every directory it
     makes is open to all all the same. A cross build's program plays through its launcher
-    (qemu)."""
+    (qemu). Then installs to relative destinations."""
     problems = []
     with tempfile.TemporaryDirectory() as scratch:
         prefix = os.path.join(scratch, "a prefix")
         subprocess.run([cmake, "--install", build_dir, "--prefix", prefix, "--strip"],
-                       check=True, stdout=subprocess.DEVNULL, umask=0o077)
-        closed = {os.path.relpath(d, scratch): oct(os.stat(d).st_mode & 0o777)
-                  for d, _, _ in os.walk(prefix) if os.stat(d).st_mode & 0o777 != 0o755}
+                       check=True, stdout=subprocess.DEVNULL, umask=0o077, timeout=60)
+        closed = closed_directories(prefix, scratch)
         if closed:
             problems.append(f"under umask 077 the install made directories not open to all: "
                             f"{closed}")
@@ -175,7 +220,7 @@ def check_install(cmake, build_dir, version, launcher=""):
         manifest = os.path.join(build_dir, "install_manifest.txt")
         with open(manifest) as f:
             listed = sorted(os.path.relpath(line.strip(), prefix) for line in f if line.strip())
-        if listed != ["bin/guessing_game", "share/man/man6/guessing_game.6"]:
+        if listed != INSTALLED:
             problems.append(f"install_manifest.txt, by which one uninstalls, lists {listed}")
         with open(manifest) as f:
             uninstall = subprocess.run(["xargs", "-d", "\n", "rm", "-v", "--"], stdin=f,
@@ -184,6 +229,7 @@ def check_install(cmake, build_dir, version, launcher=""):
                 for d, _, names in os.walk(prefix) for n in names]
         if uninstall.returncode != 0 or left:
             problems.append(f"the uninstall command left {left}:\n{uninstall.stderr}")
+        problems += relative_install_problems(cmake, build_dir, scratch)
     return problems
 
 
@@ -205,11 +251,14 @@ HARDENING = ["Position Independent Executable", "Stack protected", "Read-only re
              "Immediate binding"]
 
 
-def made_package(source, preset, umask=0o022, **environment):
+def made_package(source, preset, umask=0o022, said=None, **environment):
     """The package that the README's commands make in the checkout source, with none of the
-    tests' tools to be found. Returns it, or what went wrong."""
+    tests' tools to be found. Returns it, or what went wrong; what the build said is added to
+    the list said, where one is given."""
     run = build(source, preset, *WITHOUT_TEST_TOOLS, target="package", umask=umask,
                 **environment)
+    if said is not None:
+        said.append(run.stdout + run.stderr)
     if run.returncode != 0:
         return None, [f"{source} did not make its package with the {preset} preset and "
                       f"without the tests' tools:\n{run.stdout}{run.stderr}"]
@@ -236,37 +285,199 @@ def ar_member_modes(path):
     return {line.split()[-1]: line.split()[0] for line in listing.splitlines()}
 
 
-def installed_size(fsys_entries):
-    """Installed-Size as dpkg-gencontrol counts it: each file in KiB, rounded up, and one KiB
-    for every other object, the top directory included."""
-    return sum(1 if data is None else (len(data) + 1023) // 1024
-               for _, _, _, _, data in fsys_entries.values())
+def gencontrol_installed_size(deb, scratch):
+    """Installed-Size as dpkg-gencontrol itself counts it on the package's tree, as Debian's
+    build has it when dpkg-gencontrol runs: the files, and a DEBIAN directory not yet holding
+    the control files."""
+    work = os.path.join(scratch, "gencontrol")
+    tree = os.path.join(work, "tree")
+    os.makedirs(work)
+    subprocess.run(["dpkg-deb", "-x", deb, tree], check=True)
+    os.makedirs(os.path.join(tree, "DEBIAN"))
+    os.makedirs(os.path.join(work, "debian"))
+    with open(os.path.join(work, "debian", "control"), "w") as f:
+        f.write("Source: guessing-game\nMaintainer: T <t@example.invalid>\n\n"
+                "Package: guessing-game\nArchitecture: any\nDescription: t\n t\n")
+    with open(os.path.join(work, "debian", "changelog"), "w") as f:
+        f.write("guessing-game (1.0.0) unstable; urgency=low\n\n  * t\n\n"
+                " -- T <t@example.invalid>  Tue, 22 Dec 2026 00:00:00 +0000\n")
+    control = subprocess.run(["dpkg-gencontrol", "-pguessing-game", f"-P{tree}", "-O"],
+                             cwd=work, capture_output=True, text=True, check=True).stdout
+    return re.search(r"^Installed-Size: (\d+)$", control, re.MULTILINE)[1]
 
 
-def refusal_problems(source):
-    """Without dpkg-shlibdeps, the package line stops and names dpkg-dev, and makes no package:
-    one without Depends would install, and fail to run, where the C++ runtime is missing. The
-    program is hidden as a new machine without dpkg-dev would lack it, in a mount namespace of
-    this run's own, which only root can make."""
+def package_line(source, **environment):
+    """The README's package line, run in the checkout source: its status and what it said."""
+    run = subprocess.run(["cmake", "--build", "--preset", "release", "--target", "package"],
+                         cwd=source, capture_output=True, text=True,
+                         env=dict(os.environ, **environment))
+    return run.returncode, run.stdout + run.stderr
+
+
+def hidden_package_line(source, program, *commands):
+    """The package line run with program hidden, as a machine without it would lack it, in a
+    mount namespace of this run's own: its status and what it said, or None where no such
+    namespace can be made here (it needs root, unshare, and a root that is a mount point)."""
     hider = shutil.which("unshare")
     if os.geteuid() != 0 or not hider:
-        print("skipped: the package line without dpkg-dev: needs root and unshare")
-        return []
-    shlibdeps = shutil.which("dpkg-shlibdeps")
-    built = os.path.join(source, "build", "release")
-    for name in os.listdir(built):
-        if name.endswith(".deb"):
-            os.remove(os.path.join(built, name))
+        return None
+    if subprocess.run([hider, "--mount", "true"], capture_output=True).returncode != 0:
+        return None
     run = subprocess.run([hider, "--mount", "sh", "-c",
-                          f"mount --bind /dev/null {shlex.quote(shlibdeps)} && "
-                          "cmake --build --preset release --target package"],
+                          f"mount --bind /dev/null {shlex.quote(program)} && " +
+                          " && ".join(commands)],
                          cwd=source, capture_output=True, text=True)
-    made = [name for name in os.listdir(built) if name.endswith(".deb")]
-    said = run.stdout + run.stderr
-    if run.returncode == 0 or made or "dpkg-dev" not in said:
-        return [f"without dpkg-shlibdeps the package line gave status {run.returncode}, made "
-                f"{made}, and said:\n{said}"]
+    return run.returncode, run.stdout + run.stderr
+
+
+def built_packages(source):
+    built = os.path.join(source, "build", "release")
+    return [name for name in os.listdir(built) if name.endswith(".deb")]
+
+
+def remove_built_packages(source):
+    for name in built_packages(source):
+        os.remove(os.path.join(source, "build", "release", name))
+
+
+def package_line_problems(source):
+    """Where the package cannot be made as it must be, the package line stops, says why, and
+    makes no package:
+    - without dpkg-shlibdeps, naming dpkg-dev: a package without Depends would install, and
+      fail to run, where the C++ runtime is missing;
+    - with a SOURCE_DATE_EPOCH that is not a whole number of seconds, naming it;
+    - without gzip, naming it, as configure did."""
+    problems = []
+    make = "cmake --build --preset release --target package"
+    refusals = [
+        ("without dpkg-shlibdeps", "dpkg-dev",
+         lambda: hidden_package_line(source, shutil.which("dpkg-shlibdeps"), make)),
+        ("with SOURCE_DATE_EPOCH=abc", "SOURCE_DATE_EPOCH",
+         lambda: package_line(source, SOURCE_DATE_EPOCH="abc")),
+        # Last: configured again without gzip, the build has no compressed pages.
+        ("without gzip", "No gzip",
+         lambda: hidden_package_line(source, shutil.which("gzip"),
+                                     "cmake --preset release --fresh >/dev/null", make)),
+    ]
+    for what, named, run_line in refusals:
+        remove_built_packages(source)
+        result = run_line()
+        if result is None:
+            print(f"skipped: the package line {what}: needs root, unshare and a mount "
+                  f"namespace")
+            continue
+        status, said = result
+        made = built_packages(source)
+        if status == 0 or made or named not in said:
+            problems.append(f"{what} the package line gave status {status}, made {made}, and "
+                            f"said, not naming {named}:\n{said}")
+    return problems
+
+
+def fields_problems(deb, version):
+    """The package's name and control fields, Depends as dpkg-shlibdeps gives it."""
+    problems = []
+    architecture = subprocess.run(["dpkg", "--print-architecture"], capture_output=True,
+                                  text=True, check=True).stdout.strip()
+    if os.path.basename(deb) != f"guessing-game_{version}_{architecture}.deb":
+        problems.append(f"the package is named {os.path.basename(deb)}")
+    expected = {"Package": "guessing-game", "Version": version, "Section": "games",
+                "Architecture": architecture}
+    for name, value in expected.items():
+        if deb_field(deb, name) != value:
+            problems.append(f"{name} is {deb_field(deb, name)!r}, expected {value!r}")
+    depends = deb_field(deb, "Depends")
+    print(f"Depends: {depends}")
+    for library in ("libc6", "libgcc-s1", "libstdc++6"):
+        if f"{library} (>= " not in depends:
+            problems.append(f"Depends is {depends!r}: it does not name {library}, as "
+                            f"dpkg-shlibdeps would for the shared runtime")
+    description = deb_field(deb, "Description").splitlines()
+    if len(description) < 3 or "computer finds" not in description[0]:
+        problems.append(f"the description has no real short and long parts: {description}")
+    return problems
+
+
+def contents_problems(deb, scratch):
+    """The files the package holds, their owners and modes, its members' modes, and its
+    Installed-Size as dpkg-gencontrol counts it."""
+    problems = []
+    contents = tar_entries(subprocess.run(["dpkg-deb", "--fsys-tarfile", deb],
+                                          capture_output=True, check=True).stdout)
+    files = {name: mode for name, (mode, _, _, _, data) in contents.items() if data is not None}
+    owners = {(uid, gid) for _, uid, gid, _, _ in contents.values()}
+    if files != DEB_FILES:
+        problems.append(f"the package holds {files}, expected {DEB_FILES}")
+    if owners != {(0, 0)}:
+        problems.append(f"the package's files belong to {owners}, not root")
+    directories = {name: oct(mode) for name, (mode, _, _, _, data) in contents.items()
+                   if data is None and mode != 0o755}
+    if directories:
+        problems.append(f"directories in the package that not all may enter: {directories}")
+    members = ar_member_modes(deb)
+    if set(members.values()) != {"rw-r--r--"}:
+        problems.append(f"the package's members have the modes {members}, not 0644")
+    counted = gencontrol_installed_size(deb, scratch)
+    if deb_field(deb, "Installed-Size") != counted:
+        problems.append(f"Installed-Size is {deb_field(deb, 'Installed-Size')}, where "
+                        f"dpkg-gencontrol counts {counted}")
+    return problems
+
+
+def lintian_problems(deb):
+    # The one tag left, though the program is built with _FORTIFY_SOURCE: its one read is of
+    # one byte into one byte, which GCC proves safe and so calls plain read rather than
+    # __read_chk, and the C++ library's copies are of sizes unknown where they are made, so no
+    # call is to a checked function (hardening-check lists memcpy, memmove, memset and read as
+    # unprotected).
+    lintian = subprocess.run(["lintian", "--pedantic", "--display-info",
+                              "--suppress-tags", "hardening-no-fortify-functions",
+                              "--fail-on", "error,warning,info,pedantic", deb],
+                             capture_output=True, text=True)
+    print(f"lintian: status {lintian.returncode}\n{lintian.stdout}", end="")
+    if lintian.returncode != 0:
+        return [f"lintian fails the package:\n{lintian.stdout}{lintian.stderr}"]
     return []
+
+
+def program_problems(program):
+    """The packaged program plays, is stripped as dh_strip strips, and is hardened."""
+    problems = plays([program], "the packaged program")
+    problems += stripped_problems(program, "the packaged program")
+    unneeded = [n for n in section_names(program) if n in (".comment", ".note")]
+    if unneeded:
+        problems.append(f"the packaged program keeps {unneeded}")
+    print(f"guessing_game in the package: {os.path.getsize(program)} bytes")
+    hardening = subprocess.run(["hardening-check", program], capture_output=True,
+                               text=True).stdout
+    print(hardening, end="")
+    for feature in HARDENING:
+        if f" {feature}: yes" not in hardening:
+            problems.append(f"hardening-check does not find {feature}:\n{hardening}")
+    return problems
+
+
+def documents_problems(unpacked, version):
+    """The manual page, the changelog dated as the page is, and the copyright file."""
+    doc = os.path.join(unpacked, "usr", "share", "doc", "guessing-game")
+    with gzip.open(os.path.join(unpacked, "usr", "share", "man", "man6", "guessing_game.6.gz"),
+                   "rt") as f:
+        page = f.read()
+    problems = manual_problems(page, version)
+    with gzip.open(os.path.join(doc, "changelog.gz"), "rt") as f:
+        changelog = f.read()
+    # The release day, in the changelog's form and in the manual page's.
+    released = re.search(r"^ -- .*>  (.+)$", changelog, re.MULTILINE)[1]
+    day = time.strftime("%Y-%m-%d", time.strptime(released, "%a, %d %b %Y %H:%M:%S +0000"))
+    if f'"{day}"' not in page.splitlines()[0]:
+        problems.append(f"the changelog dates the release {released}, the manual page "
+                        f"{page.splitlines()[0]}")
+    with open(os.path.join(doc, "copyright")) as f:
+        copyright_text = f.read()
+    for carried in ("GCC Runtime Library Exception", "libstdc++6", "libgcc-s1", "libc6"):
+        if carried not in copyright_text:
+            problems.append(f"the copyright file does not name {carried}")
+    return problems
 
 
 def check_deb(source_dir, version):
@@ -275,95 +486,14 @@ def check_deb(source_dir, version):
         deb, problems = release_package(source_dir, "release", scratch, umask=0o077)
         if not deb:
             return problems
-        architecture = subprocess.run(["dpkg", "--print-architecture"], capture_output=True,
-                                      text=True, check=True).stdout.strip()
-        if os.path.basename(deb) != f"guessing-game_{version}_{architecture}.deb":
-            problems.append(f"the package is named {os.path.basename(deb)}")
-
-        expected = {"Package": "guessing-game", "Version": version, "Section": "games",
-                    "Architecture": architecture}
-        for name, value in expected.items():
-            if deb_field(deb, name) != value:
-                problems.append(f"{name} is {deb_field(deb, name)!r}, expected {value!r}")
-        depends = deb_field(deb, "Depends")
-        print(f"Depends: {depends}")
-        for library in ("libc6", "libgcc-s1", "libstdc++6"):
-            if f"{library} (>= " not in depends:
-                problems.append(f"Depends is {depends!r}: it does not name {library}, as "
-                                f"dpkg-shlibdeps would for the shared runtime")
-        description = deb_field(deb, "Description").splitlines()
-        if len(description) < 3 or "computer finds" not in description[0]:
-            problems.append(f"the description has no real short and long parts: {description}")
-
-        contents = tar_entries(subprocess.run(["dpkg-deb", "--fsys-tarfile", deb],
-                                              capture_output=True, check=True).stdout)
-        files = {name: mode for name, (mode, _, _, _, data) in contents.items()
-                 if data is not None}
-        owners = {(uid, gid) for _, uid, gid, _, _ in contents.values()}
-        if files != DEB_FILES:
-            problems.append(f"the package holds {files}, expected {DEB_FILES}")
-        if owners != {(0, 0)}:
-            problems.append(f"the package's files belong to {owners}, not root")
-        directories = {name: oct(mode) for name, (mode, _, _, _, data) in contents.items()
-                       if data is None and mode != 0o755}
-        if directories:
-            problems.append(f"directories in the package that not all may enter: {directories}")
-        members = ar_member_modes(deb)
-        if set(members.values()) != {"rw-r--r--"}:
-            problems.append(f"the package's members have the modes {members}, not 0644")
-        if deb_field(deb, "Installed-Size") != str(installed_size(contents)):
-            problems.append(f"Installed-Size is {deb_field(deb, 'Installed-Size')}, where dpkg "
-                            f"would count {installed_size(contents)}")
-
-        # The one tag left, though the program is built with _FORTIFY_SOURCE: its one read is
-        # of one byte into one byte, which GCC proves safe and so calls plain read rather than
-        # __read_chk, and the C++ library's copies are of sizes unknown where they are made, so
-        # no call is to a checked function (hardening-check lists memcpy, memmove, memset and
-        # read as unprotected).
-        lintian = subprocess.run(["lintian", "--pedantic", "--display-info",
-                                  "--suppress-tags", "hardening-no-fortify-functions",
-                                  "--fail-on", "error,warning,info,pedantic", deb],
-                                 capture_output=True, text=True)
-        print(f"lintian: status {lintian.returncode}\n{lintian.stdout}", end="")
-        if lintian.returncode != 0:
-            problems.append(f"lintian fails the package:\n{lintian.stdout}{lintian.stderr}")
-
+        problems += fields_problems(deb, version)
+        problems += contents_problems(deb, scratch)
+        problems += lintian_problems(deb)
         unpacked = os.path.join(scratch, "unpacked")
         subprocess.run(["dpkg-deb", "-x", deb, unpacked], check=True)
-        program = os.path.join(unpacked, "usr", "games", "guessing_game")
-        problems += plays([program], "the packaged program")
-        problems += stripped_problems(program, "the packaged program")
-        # As dh_strip strips a program.
-        unneeded = [n for n in section_names(program) if n in (".comment", ".note")]
-        if unneeded:
-            problems.append(f"the packaged program keeps {unneeded}")
-        print(f"guessing_game in the package: {os.path.getsize(program)} bytes")
-        hardening = subprocess.run(["hardening-check", program], capture_output=True,
-                                   text=True).stdout
-        print(hardening, end="")
-        for feature in HARDENING:
-            if f" {feature}: yes" not in hardening:
-                problems.append(f"hardening-check does not find {feature}:\n{hardening}")
-        with gzip.open(os.path.join(unpacked, "usr", "share", "man", "man6",
-                                    "guessing_game.6.gz"), "rt") as f:
-            page = f.read()
-        problems += manual_problems(page, version)
-        with gzip.open(os.path.join(unpacked, "usr", "share", "doc", "guessing-game",
-                                    "changelog.gz"), "rt") as f:
-            changelog = f.read()
-        # The release day, in the changelog's form and in the manual page's.
-        released = re.search(r"^ -- .*>  (.+)$", changelog, re.MULTILINE)[1]
-        day = time.strftime("%Y-%m-%d", time.strptime(released, "%a, %d %b %Y %H:%M:%S +0000"))
-        if f'"{day}"' not in page.splitlines()[0]:
-            problems.append(f"the changelog dates the release {released}, the manual page "
-                            f"{page.splitlines()[0]}")
-        with open(os.path.join(unpacked, "usr", "share", "doc", "guessing-game",
-                               "copyright")) as f:
-            copyright_text = f.read()
-        for carried in ("GCC Runtime Library Exception", "libstdc++6", "libgcc-s1", "libc6"):
-            if carried not in copyright_text:
-                problems.append(f"the copyright file does not name {carried}")
-        problems += refusal_problems(os.path.join(scratch, "checkout"))
+        problems += program_problems(os.path.join(unpacked, "usr", "games", "guessing_game"))
+        problems += documents_problems(unpacked, version)
+        problems += package_line_problems(os.path.join(scratch, "checkout"))
     return problems
 
 
@@ -384,12 +514,28 @@ def check_zip(source_dir, version, launcher):
         if os.path.basename(archive) != f"guessing_game-{version}-win64.zip":
             problems.append(f"the zip is named {os.path.basename(archive)}")
         with zipfile.ZipFile(archive) as z:
-            names = sorted(z.namelist())
-            z.extractall(os.path.join(scratch, "unpacked"))
+            entries = z.infolist()
+        names = sorted(entry.filename for entry in entries)
         if names != ["guessing_game.exe", "how_to_play.txt", "notices.txt"]:
             problems.append(f"the zip holds {names}")
             return problems
+        # Made on Windows, and at the source date alone, to the two seconds a zip keeps.
+        source_time = time.gmtime(SOURCE_DATE)[:6]
+        for entry in entries:
+            if entry.create_system != 0 or entry.date_time != source_time:
+                problems.append(f"{entry.filename} is marked as made on system "
+                                f"{entry.create_system} at {entry.date_time}, not on Windows "
+                                f"(0) at {source_time}")
         unpacked = os.path.join(scratch, "unpacked")
+        os.makedirs(unpacked)
+        subprocess.run(["unzip", "-q", archive], cwd=unpacked, check=True, umask=0o022)
+        modes = {name: oct(os.stat(os.path.join(unpacked, name)).st_mode & 0o777)
+                 for name in names}
+        unreadable = {name: mode for name, mode in modes.items()
+                      if mode not in ("0o644", "0o755") or
+                      (mode == "0o755" and not name.endswith(".exe"))}
+        if unreadable:
+            problems.append(f"unzip under umask 022 gives files not -rw-r--r--: {unreadable}")
         for text_file in ("how_to_play.txt", "notices.txt"):
             with open(os.path.join(unpacked, text_file), newline="") as f:
                 text = f.read()
@@ -417,15 +563,15 @@ def check_zip(source_dir, version, launcher):
 
 # ---- builds from fresh checkouts ----
 
-def checkout(source_dir, into, umask=0o022):
+def checkout(source_dir, into, umask=0o022, history=True):
     """The checkout's files as git sees them, committed or not, with its history, so that the
-    copy knows its last commit; without git, every file but the builds. Their modes are those
-    that git gives a clone under the umask."""
+    copy knows its last commit, or as an export without it; without git, every file but the
+    builds. Their modes are those that git gives a clone under the umask."""
     ignore = shutil.ignore_patterns("build", "out", "__pycache__")
     if not os.path.isdir(os.path.join(source_dir, ".git")):
         shutil.copytree(source_dir, into, ignore=ignore)
     else:
-        copy_tracked(source_dir, into)
+        copy_tracked(source_dir, into, history)
     for root, directories, names in os.walk(into):
         for name in directories:
             os.chmod(os.path.join(root, name), 0o777 & ~umask)
@@ -435,14 +581,17 @@ def checkout(source_dir, into, umask=0o022):
             os.chmod(path, (0o777 if executable else 0o666) & ~umask)
 
 
-def copy_tracked(source_dir, into):
+def copy_tracked(source_dir, into, history=True):
     listed = subprocess.run(["git", "-C", source_dir, "ls-files", "-z", "--cached", "--others",
                              "--exclude-standard"], capture_output=True, check=True).stdout
     for name in filter(None, listed.decode().split("\0")):
         if os.path.isfile(os.path.join(source_dir, name)):
             os.makedirs(os.path.dirname(os.path.join(into, name)), exist_ok=True)
             shutil.copy2(os.path.join(source_dir, name), os.path.join(into, name))
-    shutil.copytree(os.path.join(source_dir, ".git"), os.path.join(into, ".git"))
+    if history:
+        shutil.copytree(os.path.join(source_dir, ".git"), os.path.join(into, ".git"))
+    else:
+        os.makedirs(into, exist_ok=True)
 
 
 def build(source, preset, *options, target=None, umask=0o022, **environment):
@@ -497,15 +646,24 @@ def differences(first, second, name):
 # Where each build is made, and by a builder with which umask, time zone and locale. The time
 # zones are 14 hours east and 12 west of UTC, a day apart, and need no time zone database.
 # One builds on a tmpfs, whose directories have other sizes than ext4's and list their
-# entries in another order; one, when the test runs as root, builds a checkout that another
-# user owns, as in a container, which git reads only when told to.
+# entries in another order. When the test runs as root, two build a checkout that another user
+# owns, as in a container: one as it is, one whose git configuration names a command for each
+# setting that could run one, none of which may run. Two build an export, with no history:
+# one alone, one inside another repository, whose history is not the export's.
 BUILDERS = [
     ("first", 0o022, "UTC0", "C", {}),
     ("second_at_a_longer_path", 0o002, "EAST-14", "C.UTF-8", {}),
     ("third", 0o077, "WEST+12", "POSIX", {}),
     ("on_a_tmpfs", 0o022, "UTC0", "C", {"file_system": "/dev/shm"}),
     ("owned_by_nobody", 0o022, "UTC0", "C", {"owner": "nobody"}),
+    ("owned_by_nobody_whose_git_would_run_commands", 0o022, "UTC0", "C",
+     {"owner": "nobody", "commands_in_git_config": True}),
+    ("exported", 0o022, "UTC0", "C", {"export": "alone"}),
+    ("exported_inside_another_repository", 0o077, "EAST-14", "C.UTF-8",
+     {"export": "inside another repository"}),
 ]
+NO_HISTORY = re.compile(r"No git history: the package is dated to the release day, "
+                        r"(\d{4}-\d{2}-\d{2})")
 
 
 def file_system_type(path):
@@ -517,8 +675,9 @@ def why_not(how):
     """Why a builder cannot be tried on this machine, or None."""
     if "file_system" in how:
         where = how["file_system"]
-        if not os.path.isdir(where) or file_system_type(where) != "tmpfs":
-            return f"{where} is not a tmpfs here"
+        if (not os.path.isdir(where) or file_system_type(where) != "tmpfs" or
+                not os.access(where, os.W_OK | os.X_OK)):
+            return f"{where} is not a tmpfs that this user may write here"
     if "owner" in how and os.geteuid() != 0:
         return "only root can build a checkout that another user owns"
     return None
@@ -532,10 +691,112 @@ def give_to(owner, top):
             os.lchown(name, uid, gid)
 
 
+def git(*arguments, cwd, text_input=None, **environment):
+    return subprocess.run(["git", *arguments], cwd=cwd, input=text_input, capture_output=True,
+                          text=True, check=True, env=dict(os.environ, **environment)).stdout
+
+
+# What a git configuration can name for git to run: signature programs, with signatures
+# shown; the file system monitor; pagers; diff and merge programs, text conversion and
+# filters (by the attributes in .git/info); hooks; editors; credential, askpass and ssh
+# programs; commands for alternates and packs; and the remote that a partial clone fetches a
+# missing object from.
+RUN_BY_GIT_CONFIG = ["gpg.program", "gpg.ssh.program", "gpg.x509.program", "core.fsmonitor",
+                     "core.pager", "pager.log", "pager.show", "pager.cat-file", "diff.external",
+                     "diff.named.textconv", "diff.named.command", "merge.named.driver",
+                     "filter.named.clean", "filter.named.smudge", "filter.named.process",
+                     "core.editor", "sequence.editor", "core.askPass", "core.sshCommand",
+                     "credential.helper", "core.alternateRefsCommand",
+                     "uploadpack.packObjectsHook", "remote.origin.uploadpack"]
+HOOKS = ["pre-commit", "post-checkout", "post-merge", "post-rewrite", "reference-transaction",
+         "fsmonitor-watchman", "post-index-change", "pre-auto-gc"]
+
+
+def plant_commands_in_git_config(source, scratch):
+    """Makes the checkout's last commit a signed one, of the same tree, parents and times,
+    and has its git configuration name a command for each setting that could run one.
+    Returns the file that the command makes wherever it runs."""
+    commit = git("cat-file", "commit", "HEAD", cwd=source)
+    header, message = commit.split("\n\n", 1)
+    signature = ("gpgsig -----BEGIN PGP SIGNATURE-----\n \n iQEzBAABCAAdFiEE\n"
+                 " -----END PGP SIGNATURE-----")
+    signed = git("hash-object", "-t", "commit", "-w", "--stdin", cwd=source,
+                 text_input=f"{header}\n{signature}\n\n{message}").strip()
+    git("update-ref", "HEAD", signed, cwd=source)
+
+    ran = os.path.join(scratch, "commands_run")
+    os.makedirs(ran)
+    os.chmod(ran, 0o1777)
+    command = os.path.join(scratch, "command_named_by_git_config")
+    with open(command, "w") as f:
+        f.write(f"#!/bin/sh\nid > {shlex.quote(ran)}/\"$$\"\ncat >/dev/null\nexit 1\n")
+    os.chmod(command, 0o755)
+    hooks = os.path.join(source, ".git", "planted_hooks")
+    os.makedirs(hooks)
+    for hook in HOOKS:
+        os.symlink(command, os.path.join(hooks, hook))
+    config = os.path.join(source, ".git", "config")
+    for name in RUN_BY_GIT_CONFIG:
+        git("config", "-f", config, name, command, cwd=source)
+    settings = [("log.showSignature", "true"), ("core.hooksPath", hooks),
+                ("core.repositoryFormatVersion", "1"), ("extensions.partialClone", "origin"),
+                ("remote.origin.promisor", "true"), ("remote.origin.url", f"ext::{command}"),
+                ("protocol.ext.allow", "always"), ("credential.helper", f"!{command}")]
+    for name, value in settings:
+        git("config", "-f", config, name, value, cwd=source)
+    os.makedirs(os.path.join(source, ".git", "info"), exist_ok=True)
+    with open(os.path.join(source, ".git", "info", "attributes"), "w") as f:
+        f.write("* diff=named merge=named filter=named\n")
+    return ran
+
+
+def export_inside_another_repository(source_dir, scratch, directory, umask):
+    """An export of the sources placed in a folder of an unrelated repository whose last
+    commit was made on 2001-01-01."""
+    other = os.path.join(scratch, "another_repository")
+    os.makedirs(other)
+    day = "2001-01-01T00:00:00Z"
+    git("init", "-q", cwd=other)
+    git("-c", "user.name=Other", "-c", "user.email=other@example.invalid", "commit", "-q",
+        "--allow-empty", "-m", "another project", cwd=other, GIT_AUTHOR_DATE=day,
+        GIT_COMMITTER_DATE=day)
+    source = os.path.join(other, "vendored", directory)
+    checkout(source_dir, source, umask, history=False)
+    return source
+
+
+def package_times(path):
+    """Every time a package records, in seconds since 1970."""
+    if path.endswith(".zip"):
+        with zipfile.ZipFile(path) as z:
+            return {calendar.timegm(i.date_time + (0, 0, 0)) for i in z.infolist()}
+    return {mtime for member in deb_members(path).values()
+            for _, _, _, mtime, _ in tar_entries(member).values()}
+
+
+def dating_problems(directory, package, said, exported):
+    """An export is dated to the release day, and says so; a checkout with history is not."""
+    found = NO_HISTORY.search(said)
+    if not exported:
+        return [f"{directory} has history, yet its build said {found[0]!r}"] if found else []
+    if not found:
+        return [f"{directory}, an export, was not dated to the release day by the line that "
+                f"says so:\n{said}"]
+    day = calendar.timegm(time.strptime(found[1], "%Y-%m-%d"))
+    times = package_times(package)
+    if times != {day}:
+        return [f"{directory}, an export, records the times {sorted(times)}, not the release "
+                f"day {found[1]} ({day})"]
+    return []
+
+
 def check_reproducible(source_dir, preset, package_name):
+    """Any two checkouts of one commit with its history make the same bytes, and so do any two
+    exports of it."""
+    problems = []
     with contextlib.ExitStack() as stack:
         scratch = stack.enter_context(tempfile.TemporaryDirectory())
-        packages = []
+        packages = {False: [], True: []}
         for directory, umask, time_zone, locale, how in BUILDERS:
             reason = why_not(how)
             if reason:
@@ -544,32 +805,54 @@ def check_reproducible(source_dir, preset, package_name):
             where = scratch
             if "file_system" in how:
                 where = stack.enter_context(tempfile.TemporaryDirectory(dir=how["file_system"]))
-            source = os.path.join(where, directory)
-            checkout(source_dir, source, umask)
-            if packages:
+            exported = "export" in how
+            if how.get("export") == "inside another repository":
+                source = export_inside_another_repository(source_dir, scratch, directory, umask)
+            else:
+                source = os.path.join(where, directory)
+                checkout(source_dir, source, umask, history=not exported)
+            if packages[False] or packages[True]:
                 # Later, and from files a day older: no clock may reach the package.
                 time.sleep(3)
                 day_ago = time.time() - 86400
                 for root, _, names in os.walk(source):
                     for name in names:
                         os.utime(os.path.join(root, name), (day_ago, day_ago))
+            commands_run = None
+            if how.get("commands_in_git_config"):
+                commands_run = plant_commands_in_git_config(source, scratch)
             if "owner" in how:
                 give_to(how["owner"], source)
-            package, problems = made_package(source, preset, umask, TZ=time_zone, LC_ALL=locale)
+            said = []
+            package, made = made_package(source, preset, umask, said, TZ=time_zone,
+                                         LC_ALL=locale)
             if not package:
-                return problems
+                return made
             if os.path.basename(package) != package_name:
                 return [f"no {package_name} in {os.path.dirname(package)}"]
-            packages.append((directory, package))
+            ran = sorted(os.listdir(commands_run)) if commands_run else []
+            if ran:
+                with open(os.path.join(commands_run, ran[0])) as f:
+                    who = f.read().strip()
+                problems.append(f"{directory}: its build ran what its git configuration "
+                                f"names, {len(ran)} times, the first as {who}")
+            problems += dating_problems(directory, package, said[0], exported)
+            packages[exported].append((directory, package))
             with open(package, "rb") as f:
                 print(f"{hashlib.sha256(f.read()).hexdigest()}  {directory}: umask "
                       f"{umask:03o}, TZ={time_zone}, LC_ALL={locale}, on "
                       f"{file_system_type(source)}, owned by "
-                      f"{pwd.getpwuid(os.stat(source).st_uid).pw_name}")
-        (first, first_package), *others = packages
-        return [f"{package_name} differs between {first} and {directory} in {difference}"
-                for directory, package in others
-                for difference in differences(first_package, package, package_name)]
+                      f"{pwd.getpwuid(os.stat(source).st_uid).pw_name}"
+                      f"{', exported' if exported else ''}")
+        for group in packages.values():
+            if not group:
+                continue
+            (first, first_package), *others = group
+            problems += [f"{package_name} differs between {first} and {directory} in "
+                         f"{difference}"
+                         for directory, package in others
+                         for difference in differences(first_package, package, package_name)]
+    return problems
 
 
 # Each of the tests' dependencies, the package that brings it, and the options that hide it
