@@ -10,10 +10,11 @@ function(render_rules platform format variable)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
     file(READ ${source} rules)
     # CMake's lists split at semicolons and pair brackets: both are hidden while the rules are
-    # a list of lines.
-    string(REPLACE ";" "<semicolon>" rules "${rules}")
-    string(REPLACE "[" "<open>" rules "${rules}")
-    string(REPLACE "]" "<close>" rules "${rules}")
+    # a list of lines, as control characters that no text a page or a file shows can hold.
+    _rules_hidden_characters()
+    string(REPLACE ";" "${semicolon}" rules "${rules}")
+    string(REPLACE "[" "${open}" rules "${rules}")
+    string(REPLACE "]" "${close}" rules "${rules}")
     string(REPLACE "\n" ";" lines "${rules}")
     # An empty line closes the paragraph before it; one more at the end closes the last.
     list(APPEND lines "")
@@ -60,23 +61,31 @@ function(render_rules platform format variable)
     endforeach()
 
     foreach(part body sections)
-        string(REPLACE "<semicolon>" ";" ${part} "${${part}}")
-        string(REPLACE "<open>" "[" ${part} "${${part}}")
-        string(REPLACE "<close>" "]" ${part} "${${part}}")
+        string(REPLACE "${semicolon}" ";" ${part} "${${part}}")
+        string(REPLACE "${open}" "[" ${part} "${${part}}")
+        string(REPLACE "${close}" "]" ${part} "${${part}}")
     endforeach()
     set(${variable} "${body}" PARENT_SCOPE)
     set(${variable}_SECTIONS "${sections}" PARENT_SCOPE)
 endfunction()
 
+# The stand-ins for ; [ and ], set in the caller's scope: the control characters 01 to 03.
+macro(_rules_hidden_characters)
+    string(ASCII 1 semicolon)
+    string(ASCII 2 open)
+    string(ASCII 3 close)
+endmacro()
+
 # One paragraph of the rules as the format writes it, or nothing when it is for the other
 # platform.
 function(_rules_paragraph paragraph platform format after_heading result)
     set(${result} "" PARENT_SCOPE)
-    if(paragraph MATCHES "^<open>(posix|windows)<close> ")
+    _rules_hidden_characters()
+    if(paragraph MATCHES "^${open}(posix|windows)${close} ")
         if(NOT CMAKE_MATCH_1 STREQUAL platform)
             return()
         endif()
-        string(REGEX REPLACE "^<open>[a-z]+<close> " "" paragraph "${paragraph}")
+        string(REGEX REPLACE "^${open}[a-z]+${close} " "" paragraph "${paragraph}")
     endif()
     if(format STREQUAL "text")
         string(REGEX REPLACE "`([^`]*)`" "\"\\1\"" paragraph "${paragraph}")

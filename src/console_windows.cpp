@@ -9,7 +9,8 @@
 namespace
 {
 
-// The texts are written for the Windows Cyrillic code page.
+// The Windows Cyrillic code page, which the game has always set for its console. Its texts are
+// ASCII (the build checks it), so they show alike in 1251 and in the code page it puts back.
 constexpr UINT game_code_page = 1251;
 
 // The code pages are a setting of the user's console window, not of this program: they are

@@ -43,17 +43,24 @@ constexpr bool states_only_limits(std::string_view text, std::int32_t other_limi
     return true;
 }
 
-constexpr bool every_text_is_sound()
+} // namespace
+
+// Each text is checked by a template of its own, whose arguments name the text where a check
+// fails: "In instantiation of 'struct texts::checked_text<texts::report_lead, 0>'".
+template <const auto& text, std::int32_t other_limit> struct texts::checked_text {
+    static_assert(is_ascii(text), "the text named in this error's template arguments has a "
+                                  "byte beyond ASCII");
+    static_assert(states_only_limits(text, other_limit),
+                  "the text named in this error's template arguments states a number of two "
+                  "digits or more that is neither max_bound nor the limit named beside it");
+};
+template <typename... checked> struct texts::checked_texts {
+    static constexpr std::size_t size = (sizeof(checked) + ...);
+};
+static_assert(texts::every_text::size > 0);
+
+namespace
 {
-    for (const auto& [text, other_limit] : texts::every_text) {
-        if (!is_ascii(text) || !states_only_limits(text, other_limit))
-            return false;
-    }
-    return true;
-}
-static_assert(every_text_is_sound(),
-              "a text in texts::every_text has a byte beyond ASCII, or states a number of two "
-              "digits or more that is neither max_bound nor the limit named beside it");
 
 // The blanks of the C locale: replies are read alike in every locale.
 bool is_blank(std::istream::int_type c)

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
-#include <utility>
 
 namespace texts
 {
@@ -74,26 +73,16 @@ inline constexpr std::string_view windows_help =
     "How to play: how_to_play.txt, beside guessing_game.exe.\n";
 
 // Every text above, each with the one number besides the bound's limit that it may state, or
-// 0. The build checks each against this list: see replies.cpp.
-inline constexpr std::pair<std::string_view, std::int32_t> every_text[] = {
-    {bound_prompt, 0},
-    {bound_rejected, 0},
-    {reply_rejected, 0},
-    {prime_question_lead, 0},
-    {prime_question_tail, 0},
-    {power_question_lead, 0},
-    {power_question_tail, 0},
-    {report_lead, 0},
-    {no_number_fits, std::numeric_limits<std::int32_t>::max()},
-    {pause_prompt, 0},
-    {program_name, 0},
-    {input_ended, 0},
-    {output_failed, 0},
-    {unknown_argument, 0},
-    {unexpected_argument, 0},
-    {try_help, 0},
-    {posix_help, 0},
-    {windows_help, 0},
-};
+// 0. The build checks each text apart, so that a failure names it: see replies.cpp.
+template <const auto& text, std::int32_t other_limit = 0> struct checked_text;
+template <typename... checked> struct checked_texts;
+using every_text = checked_texts<
+    checked_text<bound_prompt>, checked_text<bound_rejected>, checked_text<reply_rejected>,
+    checked_text<prime_question_lead>, checked_text<prime_question_tail>,
+    checked_text<power_question_lead>, checked_text<power_question_tail>, checked_text<report_lead>,
+    checked_text<no_number_fits, std::numeric_limits<std::int32_t>::max()>,
+    checked_text<pause_prompt>, checked_text<program_name>, checked_text<input_ended>,
+    checked_text<output_failed>, checked_text<unknown_argument>, checked_text<unexpected_argument>,
+    checked_text<try_help>, checked_text<posix_help>, checked_text<windows_help>>;
 
 } // namespace texts

@@ -6,33 +6,37 @@ console exists only on a terminal, so the probe runs on one.
 usage: code_pages_test.py --launcher WINE --windows --probe PROBE [--repeat K] [--busy] PROGRAM
 """
 
+import collections
 import os
 import re
 import sys
 import tempfile
 import unittest
 
+from game_texts import INTERPRETER_PAUSE_START
 from suite_runner import main, options
 from terminal_game import TerminalGame
 
-# name, the game's arguments, its replies, what ends the game, and its expected status.
-# Replies given as a string come through a pipe, on one line; given as bytes, they are typed
-# on the console. The game is ended by the end of the pipe (None), by Ctrl-C once it has taken
-# every reply through a pipe held open ("ctrl-c"), or by a key typed at the interpreter's
-# pause on the console (bytes).
+# A game played under the probe: its name, the game's arguments, its replies, what ends the
+# game, and its expected status. Replies given as a string come through a pipe, on one line;
+# given as bytes, they are typed on the console. The game is ended by the end of the pipe
+# (None), by Ctrl-C once it has taken every reply through a pipe held open ("ctrl-c"), or by a
+# key typed at the interpreter's pause on the console (bytes). Not the terminal suite's Rows:
+# those script the POSIX pause, and a Windows status is no POSIX ending.
+CodePageGame = collections.namedtuple("CodePageGame", "name arguments replies ending status")
 CODE_PAGE_GAMES = [
-    ("code pages put back after a report", "", "3 1 0 0", None, 0),
-    ("code pages put back after no number fits", "", "29" + " 1" * 10, None, 1),
-    ("code pages put back after input ended", "", "2 1 1", None, 1),
-    ("ctrl-c mid-game puts the code pages back and ends with STATUS_CONTROL_C_EXIT", "", "12 1",
-     "ctrl-c", 0xC000013A),
-    ("a key at the pause puts the code pages back", "", b"3\r1\r0\r0\r", b"x", 0),
-    ("ctrl-c at the pause is a key: the code pages go back and the status stands", "",
-     b"3\r1\r0\r0\r", b"\x03", 0),
-    ("ctrl-c at the pause after no number fits keeps its status", "",
-     b"29" + b"\r1" * 10 + b"\r", b"\x03", 1),
-    ("help leaves the code pages alone", " /?", "3 1 0 0", None, 0),
-    ("a refused argument leaves the code pages alone", " stray", "3 1 0 0", None, 2),
+    CodePageGame("code pages put back after a report", "", "3 1 0 0", None, 0),
+    CodePageGame("code pages put back after no number fits", "", "29" + " 1" * 10, None, 1),
+    CodePageGame("code pages put back after input ended", "", "2 1 1", None, 1),
+    CodePageGame("ctrl-c mid-game puts the code pages back and ends with "
+                 "STATUS_CONTROL_C_EXIT", "", "12 1", "ctrl-c", 0xC000013A),
+    CodePageGame("a key at the pause puts the code pages back", "", b"3\r1\r0\r0\r", b"x", 0),
+    CodePageGame("ctrl-c at the pause is a key: the code pages go back and the status stands",
+                 "", b"3\r1\r0\r0\r", b"\x03", 0),
+    CodePageGame("ctrl-c at the pause after no number fits keeps its status", "",
+                 b"29" + b"\r1" * 10 + b"\r", b"\x03", 1),
+    CodePageGame("help leaves the code pages alone", " /?", "3 1 0 0", None, 0),
+    CodePageGame("a refused argument leaves the code pages alone", " stray", "3 1 0 0", None, 2),
 ]
 
 # The code pages the probe sets, which the game must leave as it found them.
@@ -82,7 +86,7 @@ class CodePages(unittest.TestCase):
                     elif ending is not None:
                         probe.type_on_wine_console(replies)
                         # The interpreter's prompt: the game is over.
-                        wait_on_screen(probe, b"Press any key")
+                        wait_on_screen(probe, INTERPRETER_PAUSE_START.encode())
                         probe.send(ending)
                     self.assertEqual(probe.end(), 0, f"the probe showed {probe.transcript!r}")
                 found = report_of(report).split()

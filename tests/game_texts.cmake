@@ -26,5 +26,9 @@ function(game_texts_header output)
         endforeach()
     endforeach()
     string(APPEND header "\n} // namespace game_texts\n")
-    file(CONFIGURE OUTPUT ${output} CONTENT "${header}" @ONLY)
+    # Written as it is, with no substitution of the texts' @ or $; the header is touched only
+    # when it changes, so that the tests are not built again for nothing.
+    file(WRITE ${output}.new "${header}")
+    file(COPY_FILE ${output}.new ${output} ONLY_IF_DIFFERENT)
+    file(REMOVE ${output}.new)
 endfunction()

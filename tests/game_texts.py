@@ -17,6 +17,8 @@ NO_FIT = _TEXTS["no_number_fits"] + "\n"
 INPUT_ENDED = _TEXTS["input_ended"] + "\n"
 OUTPUT_FAILED = _TEXTS["output_failed"] + "\n"
 PAUSE = _TEXTS["pause_prompt"] + "\n"
+# The start of the command interpreter's own pause prompt, on Windows and under Wine.
+INTERPRETER_PAUSE_START = _TEXTS["interpreter_pause_start"]
 UNKNOWN_ARGUMENT = _TEXTS["unknown_argument"]
 UNEXPECTED_ARGUMENT = _TEXTS["unexpected_argument"]
 TRY_HELP = _TEXTS["try_help"] + "\n"

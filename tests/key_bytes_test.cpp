@@ -125,15 +125,16 @@ TEST(KeyBytes, InASingleByteCodeSetEveryByteIsALetter)
     }
 }
 
-// Sixteen bytes at most: a sequence that never ends is whole at its sixteenth byte and not
-// before, whether it goes on with parameters or intermediates.
-TEST(KeyBytes, OneKeyIsSixteenBytesAtMost)
+// A key is so many bytes at most: a sequence that never ends is whole at its last byte
+// allowed and not before, whether it goes on with parameters or intermediates.
+TEST(KeyBytes, OneKeyHasALongestLength)
 {
-    EXPECT_EQ(longest_key, static_cast<std::size_t>(game_texts::longest_key_bytes));
+    const auto longest = static_cast<std::size_t>(game_texts::longest_key_bytes);
+    EXPECT_EQ(longest_key, longest);
     for (const char filler : {'1', ';', ' '}) {
-        const std::string endless = "\x1b[" + std::string(20, filler);
-        EXPECT_FALSE(is_whole_key(endless.substr(0, 15), letter_bytes::utf8)) << filler;
-        EXPECT_TRUE(is_whole_key(endless.substr(0, 16), letter_bytes::utf8)) << filler;
+        const std::string endless = "\x1b[" + std::string(longest + 4, filler);
+        EXPECT_FALSE(is_whole_key(endless.substr(0, longest - 1), letter_bytes::utf8)) << filler;
+        EXPECT_TRUE(is_whole_key(endless.substr(0, longest), letter_bytes::utf8)) << filler;
         EXPECT_TRUE(is_whole_key(endless, letter_bytes::utf8)) << filler;
     }
 }

@@ -35,8 +35,10 @@ import tempfile
 import time
 import zipfile
 
+from game_texts import PAUSE, report
+
 GAME = "12\n1 1 0 0 0 1 0 0\n"
-GAME_END = "Zadumannoe chislo: 12\n"
+GAME_END = report(12)
 MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES", "NOTES"]
 MAX_EXE_SIZE = 1024 * 1024
 SOURCE_DATE = 1700000000
@@ -128,6 +130,10 @@ def manual_problems(page, version):
         if f".SH {section}" not in page:
             problems.append(f"the manual page has no {section} section")
     problems += rules_problems(page, "the manual page", POSIX_RULE, WINDOWS_RULE)
+    # Its examples show the game's last lines as the game shows them.
+    for line in (GAME_END, PAUSE):
+        if line.rstrip("\n") not in page.splitlines():
+            problems.append(f"the manual page's examples do not show the line {line!r}")
     groff = subprocess.run(["groff", "-ww", "-man", "-z"], input=page, capture_output=True,
                            text=True)
     if groff.returncode != 0 or groff.stderr or groff.stdout:

@@ -13,7 +13,7 @@ import termios
 import time
 
 from suite_runner import GAME_TIME_LIMIT
-from game_texts import PAUSE
+from game_texts import BOUND, PAUSE
 
 
 def as_shown(text):
@@ -218,14 +218,15 @@ class TerminalGame:
     def type_on_wine_console(self, text):
         """Types text once Wine's console takes keys: when it has put the terminal in raw mode,
         to read the bound. Enter is then a carriage return."""
-        self.expect(b"Enter the number N")
+        self.expect(BOUND.rstrip("\n").encode())
         self.wait_until(lambda: not self.settings()[3] & termios.ICANON,
                         "Wine's console to take keys")
         self.send(text)
 
     def end(self):
         """Waits for the program to end, reading its output (and the terminal) meanwhile and
-        to the end; its status, or None if it had to be killed."""
+        to the end; its status. Fails the test if the game's time runs out first, once the
+        program is killed."""
         piped = self.output != self.master
         while self.process.poll() is None and time.monotonic() < self.deadline:
             self.read(within=0.05)
@@ -234,7 +235,7 @@ class TerminalGame:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-            return None
+            self.fail(f"waited for the program to end within the game's {GAME_TIME_LIMIT} s")
         self.read(within=0.2)
         if piped:
             self.read(fd=self.master, within=0.2)

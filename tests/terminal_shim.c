@@ -12,7 +12,9 @@
  * for SIGTSTP the second time, before the handler is in place: the first is the pause's, the
  * second the stop handler's own, putting itself back after the stop.
  *
- * Everything here may run inside the game's signal handlers, so it writes with write(2). */
+ * tcsetattr and sigaction may run inside the game's signal handlers, so they call only what
+ * POSIX allows there (open, write, close, kill, getpid and the string functions): what they
+ * need of the environment and of dlsym is read once, when the library is loaded. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -23,12 +25,35 @@
 #include <termios.h>
 #include <unistd.h>
 
+static const char* log_path;
+static int put_back_signal;
+static int stop_on_second_stop_catch;
+static int continue_on_catch;
+static int (*real_tcsetattr)(int, int, const struct termios*);
+static int (*real_sigaction)(int, const struct sigaction*, struct sigaction*);
+
+static void resolve_real_functions(void)
+{
+    real_tcsetattr = (int (*)(int, int, const struct termios*))dlsym(RTLD_NEXT, "tcsetattr");
+    real_sigaction =
+        (int (*)(int, const struct sigaction*, struct sigaction*))dlsym(RTLD_NEXT, "sigaction");
+}
+
+__attribute__((constructor)) static void read_settings(void)
+{
+    log_path = getenv("SHIM_LOG");
+    const char* signal_name = getenv("SHIM_SIGNAL_ON_PUT_BACK");
+    put_back_signal = signal_name ? atoi(signal_name) : 0;
+    stop_on_second_stop_catch = getenv("SHIM_STOP_ON_SECOND_STOP_CATCH") != NULL;
+    continue_on_catch = getenv("SHIM_CONTINUE_ON_CATCH") != NULL;
+    resolve_real_functions();
+}
+
 static void append_to_log(const char* text)
 {
-    const char* path = getenv("SHIM_LOG");
-    if (!path)
+    if (!log_path)
         return;
-    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    const int fd = open(log_path, O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0)
         return;
     if (write(fd, text, strlen(text)) < 0) {
@@ -37,36 +62,50 @@ static void append_to_log(const char* text)
     close(fd);
 }
 
+/* Appends " " and value in lower-case hex at the end of line. */
+static void append_hex(char* line, unsigned long value)
+{
+    char digits[2 * sizeof value];
+    size_t count = 0;
+    do {
+        digits[count++] = "0123456789abcdef"[value & 0xf];
+        value >>= 4;
+    } while (value != 0);
+    char* end = line + strlen(line);
+    *end++ = ' ';
+    while (count > 0)
+        *end++ = digits[--count];
+    *end = '\0';
+}
+
 int tcsetattr(int fd, int when, const struct termios* settings)
 {
-    static int (*real_tcsetattr)(int, int, const struct termios*);
-    if (!real_tcsetattr)
-        real_tcsetattr = (int (*)(int, int, const struct termios*))dlsym(RTLD_NEXT, "tcsetattr");
-    char line[96];
-    snprintf(line, sizeof line, "set %lx %lx %lx %lx\n", (unsigned long)settings->c_iflag,
-             (unsigned long)settings->c_oflag, (unsigned long)settings->c_cflag,
-             (unsigned long)settings->c_lflag);
+    char line[96] = "set";
+    append_hex(line, (unsigned long)settings->c_iflag);
+    append_hex(line, (unsigned long)settings->c_oflag);
+    append_hex(line, (unsigned long)settings->c_cflag);
+    append_hex(line, (unsigned long)settings->c_lflag);
+    strcat(line, "\n");
     append_to_log(line);
+    /* Only a call made before the library's constructor has run, outside any handler. */
+    if (!real_tcsetattr)
+        resolve_real_functions();
     const int result = real_tcsetattr(fd, when, settings);
-    const char* put_back_signal = getenv("SHIM_SIGNAL_ON_PUT_BACK");
     if (put_back_signal && (settings->c_lflag & ICANON))
-        kill(getpid(), atoi(put_back_signal));
+        kill(getpid(), put_back_signal);
     return result;
 }
 
 int sigaction(int signal_number, const struct sigaction* action, struct sigaction* found)
 {
-    static int (*real_sigaction)(int, const struct sigaction*, struct sigaction*);
-    if (!real_sigaction)
-        real_sigaction =
-            (int (*)(int, const struct sigaction*, struct sigaction*))dlsym(RTLD_NEXT, "sigaction");
     const int catches = action && action->sa_handler != SIG_DFL && action->sa_handler != SIG_IGN;
     static int stop_catches;
-    if (signal_number == SIGTSTP && catches && ++stop_catches == 2 &&
-        getenv("SHIM_STOP_ON_SECOND_STOP_CATCH"))
+    if (signal_number == SIGTSTP && catches && ++stop_catches == 2 && stop_on_second_stop_catch)
         kill(getpid(), SIGTSTP);
+    if (!real_sigaction)
+        resolve_real_functions();
     const int result = real_sigaction(signal_number, action, found);
-    if (signal_number == SIGCONT && catches && getenv("SHIM_CONTINUE_ON_CATCH"))
+    if (signal_number == SIGCONT && catches && continue_on_catch)
         kill(getpid(), SIGCONT);
     return result;
 }

@@ -28,9 +28,9 @@ import termios
 import time
 import unittest
 
-from game_texts import (BOUND, GAP_WITHIN_A_KEY, INPUT_ENDED, PAUSE, PAUSE_GAME,
-                        PAUSE_TRANSCRIPT, REST_OF_KEY_LIMIT, power_question, prime_question,
-                        report)
+from game_texts import (BOUND, GAP_WITHIN_A_KEY, INPUT_ENDED, INTERPRETER_PAUSE_START, PAUSE,
+                        PAUSE_GAME, PAUSE_TRANSCRIPT, REST_OF_KEY_LIMIT, power_question,
+                        prime_question, report)
 from suite_runner import main, options
 from terminal_game import (PAUSE_FLAGS, TerminalGame, as_shown, blocked_reading_terminal,
                            process_state, reads_done)
@@ -84,6 +84,12 @@ def status_is(status):
 # the game waits at its closing pause, how the game ends, and what it leaves unread on its
 # terminal for the next program.
 Row = collections.namedtuple("Row", "name start script ending unread", defaults=(b"",))
+# A game played under a locale: its name, the locale built (its sources and code set) or None,
+# LC_ALL, the key typed at the pause, and what is left unread.
+LocaleRow = collections.namedtuple("LocaleRow", "name built locale typed unread")
+# A game ended before its pause: its name, what is typed (None: the terminal's end-of-file
+# character), how it ends, and whether the game says that the input ended.
+MidGameRow = collections.namedtuple("MidGameRow", "name typed ending says_input_ended")
 
 # How a row's game is started, one vocabulary for every table:
 #   under: "shell": the game is the job in front of a job-control shell (dash, then bash).
@@ -94,12 +100,37 @@ Row = collections.namedtuple("Row", "name start script ending unread", defaults=
 #   wrapper: a command that starts the game in its place.
 #   before: a line typed to the shell before the game is started (under a shell).
 #   shim: the settings of the tests' library, preloaded into the game (terminal_shim.c).
-# A row whose start its runner cannot honour fails at once, naming the option.
-HONOURED = {
-    "a game alone": {"output": ("pipe",), "cc": None, "wrapper": None, "shim": None},
-    "a game under a shell": {"under": ("shell",), "output": ("file",), "before": None,
-                             "wrapper": None, "shim": None},
-}
+# Each runner reads the options it honours from the start, and a row whose start holds an
+# option its runner never reads, or a value it cannot honour, fails, naming the option.
+class StartOptions(dict):
+    """A row's start, noting which options its runner has read."""
+
+    def __init__(self, start):
+        super().__init__(start)
+        self.read = set()
+
+    def __getitem__(self, name):
+        self.read.add(name)
+        return super().__getitem__(name)
+
+    def __contains__(self, name):
+        self.read.add(name)
+        return super().__contains__(name)
+
+    def get(self, name, default=None):
+        self.read.add(name)
+        return super().get(name, default)
+
+    def unread(self):
+        return sorted(set(self) - self.read)
+
+
+def chosen(start, name, *honoured):
+    """The value of the start's option name, or None; fails unless it is one of honoured."""
+    value = start.get(name)
+    if value is not None and value not in honoured:
+        raise AssertionError(f"cannot start with {name}={value!r}")
+    return value
 
 
 def exited(status):
@@ -216,7 +247,8 @@ RELEASED = "exit " + " ".join(["default"] * 6)
 
 # The first bytes of a key that could go on, then a letter typed once the gap allowed within
 # one key has passed: the pause takes those bytes alone as the key, and the letter is left for
-# the next program.
+# the next program. Not Rows: the gap is timed from the pause's read of the last byte sent,
+# which no action of a script waits for.
 CUT_SHORT_KEYS = [
     ("escape alone ends the pause", b"\x1b"),
     ("alt-[ alone ends the pause", b"\x1b["),
@@ -347,6 +379,7 @@ def game_under_shell(shell_command, start=None):
     terminal had before the game, the job's process group, and the output's file or None. On
     the way out the shell leaves, and every process that the row started is ended."""
     start = start or {}
+    chosen(start, "under", "shell")
     environment = dict(os.environ, PS1=SHELL_PROMPT.decode(), HISTFILE="/dev/null")
     with TerminalGame(shell_command, env=environment) as shell, \
             tempfile.TemporaryDirectory() as scratch:
@@ -361,7 +394,7 @@ def game_under_shell(shell_command, start=None):
                 f"{name}={value}" for name, value in start["shim"].items()] + command
         line = shlex.join(command + options.command)
         output_file = None
-        if start.get("output") == "file":
+        if chosen(start, "output", "file"):
             output_file = os.path.join(scratch, "output")
             line += " > " + shlex.quote(output_file)
         shell.send(line.encode() + b"\n")
@@ -420,22 +453,26 @@ class Pause(unittest.TestCase):
 
     def play(self, row, shell_command=None):
         """Plays one row: a game alone, or under the shell given, started as the row says."""
-        kind = "a game under a shell" if row.start.get("under") == "shell" else "a game alone"
-        honoured = HONOURED[kind]
-        for option, value in row.start.items():
-            if option not in honoured or (honoured[option] and value not in honoured[option]):
-                self.fail(f"{kind} cannot be started with {option}={value!r}")
+        kind = "a game under a shell" if "under" in row.start else "a game alone"
         if (shell_command is None) != (kind == "a game alone"):
             self.fail(f"a row for {kind} is in the wrong table")
         if "shim" in row.start and not options.shim:
             self.skipTest("no preloaded library: it is built natively on Linux")
-        if kind == "a game alone":
-            self.play_alone(row)
-        else:
-            self.play_under_shell(row, shell_command)
+        start = StartOptions(row.start)
+        try:
+            if kind == "a game alone":
+                self.play_alone(row, start)
+            else:
+                self.play_under_shell(row, start, shell_command)
+        except AssertionError as failure:
+            if str(failure).startswith("cannot start with"):
+                self.fail(f"{kind} {failure}")
+            raise
+        finally:
+            if start.unread():
+                self.fail(f"{kind} never reads the start options {start.unread()}")
 
-    def play_alone(self, row):
-        start = row.start
+    def play_alone(self, row, start):
         environment = None
         with tempfile.TemporaryDirectory() as scratch:
             log = os.path.join(scratch, "log")
@@ -443,7 +480,7 @@ class Pause(unittest.TestCase):
                 environment = dict(os.environ, LD_PRELOAD=options.shim, SHIM_LOG=log,
                                    **{name: str(value) for name, value in start["shim"].items()})
             with TerminalGame(start.get("wrapper", []) + options.command, cc=start.get("cc"),
-                              stdout=subprocess.PIPE if start.get("output") == "pipe" else None,
+                              stdout=subprocess.PIPE if chosen(start, "output", "pipe") else None,
                               env=environment) as game:
                 game.send(PAUSE_GAME)
                 game.wait_for_pause()
@@ -484,10 +521,10 @@ class Pause(unittest.TestCase):
                 self.assertIn(lflag, (found[3], found[3] & ~PAUSE_FLAGS), line)
         self.assertEqual(lines[-1] == RELEASED, exited_well, lines)
 
-    def play_under_shell(self, row, shell_command):
+    def play_under_shell(self, row, start, shell_command):
         if row.unread:
             self.fail("a game under a shell leaves nothing unread: the shell reads it")
-        with game_under_shell(shell_command, row.start) as (shell, found, game, output):
+        with game_under_shell(shell_command, start) as (shell, found, game, output):
             shell.send(b"1\n")
             if output:
                 shell.wait_until(lambda: read_file(output).endswith(PAUSE.rstrip("\n")),
@@ -509,14 +546,16 @@ class Pause(unittest.TestCase):
         take for the rest of a letter. Under a locale that is named but not installed, or one
         whose code set is ASCII under a name other than C or POSIX, the terminal may send UTF-8
         all the same, so a letter of two bytes is one key, as under C."""
-        # name, the locale built (its sources and code set) or None, LC_ALL, typed, left unread
+        # Not Rows: each is played under a locale that the test builds first, which no start
+        # option of a Row makes.
         rows = [
-            ("cp1251: two letters", ("ru_RU", "CP1251"), "ru_RU.CP1251", b"\xc2\xe2", b"\xe2"),
-            ("cp1251: a letter and one of the range that continues UTF-8's",
-             ("ru_RU", "CP1251"), "ru_RU.CP1251", b"\xc2\xa8", b"\xa8"),
-            ("a locale named but not installed", None, "xx_XX.UTF-8", b"\xd0\xb4", b""),
-            ("ASCII under the name ANSI_X3.4-1968", ("en_US", "ANSI_X3.4-1968"), "en_US",
-             b"\xd0\xb4", b""),
+            LocaleRow("cp1251: two letters", ("ru_RU", "CP1251"), "ru_RU.CP1251", b"\xc2\xe2",
+                      b"\xe2"),
+            LocaleRow("cp1251: a letter and one of the range that continues UTF-8's",
+                      ("ru_RU", "CP1251"), "ru_RU.CP1251", b"\xc2\xa8", b"\xa8"),
+            LocaleRow("a locale named but not installed", None, "xx_XX.UTF-8", b"\xd0\xb4", b""),
+            LocaleRow("ASCII under the name ANSI_X3.4-1968", ("en_US", "ANSI_X3.4-1968"),
+                      "en_US", b"\xd0\xb4", b""),
         ]
         with tempfile.TemporaryDirectory() as locales:
             for name, built, locale, typed, left in rows:
@@ -668,16 +707,16 @@ class Pause(unittest.TestCase):
     def test_mid_game(self):
         """Ctrl-C or the end of input typed while the game waits for a reply: no pause
         follows."""
-        # name, what is typed (None: the terminal's end-of-file character), status, and
-        # whether the game says that the input ended
-        rows = [("end of input typed on the terminal", None, 1, True),
-                ("ctrl-c mid-game ends the program by SIGINT", b"\x03", -signal.SIGINT, False)]
-        for name, typed, status, says_input_ended in rows:
+        # Not Rows: they end before the pause, where a Row's script begins.
+        rows = [MidGameRow("end of input typed on the terminal", None, exited(1), True),
+                MidGameRow("ctrl-c mid-game ends the program by SIGINT", b"\x03",
+                           killed_by(signal.SIGINT), False)]
+        for name, typed, ending, says_input_ended in rows:
             with self.subTest(name), TerminalGame(options.command) as game:
                 game.send(b"12\n1\n")
                 game.expect(as_shown(prime_question(3)))
                 game.send(typed or game.found[6][termios.VEOF])
-                self.assertEqual(game.end(), status)
+                self.assertEqual(game.end(), popen_status(ending))
                 # What the game wrote after its question about 3.
                 self.assertEqual(as_shown(INPUT_ENDED) in game.pending, says_input_ended,
                                  game.pending)
@@ -696,7 +735,7 @@ class WindowsPause(unittest.TestCase):
         found."""
         with TerminalGame(options.command) as game:
             game.type_on_wine_console(b"3\r1\r0\r0\r")
-            game.expect(b"Zadumannoe chislo: 2", b"Press any key")
+            game.expect(report(2).rstrip("\n").encode(), INTERPRETER_PAUSE_START.encode())
             self.assertIsNone(game.process.poll(), "ended without a key press")
             game.send(b"x")
             self.assertEqual(game.end(), 0)

@@ -4,8 +4,10 @@
 // The first byte of the input picks how the terminal writes letters: odd for a code set of
 // one byte a letter, even for UTF-8.
 
+#include "game_texts.hpp"
 #include "hex_bytes.hpp"
 #include "key_bytes.hpp"
+#include "not_explored.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -18,10 +20,10 @@ namespace
 {
 
 // No key is longer: what comes after is left for the next program.
-constexpr std::size_t cap = 16;
+constexpr auto cap = static_cast<std::size_t>(game_texts::longest_key_bytes);
 constexpr char escape = '\x1b';
 
-bool is_continuation(unsigned char byte)
+NOT_EXPLORED bool is_continuation(unsigned char byte)
 {
     return byte >= 0x80 && byte <= 0xbf;
 }
@@ -29,7 +31,8 @@ bool is_continuation(unsigned char byte)
 // Where the character that starts at from ends: a UTF-8 letter at its length, or at the first
 // byte that cannot continue it, that byte included; nothing when the bytes run out first.
 // In a code set of one byte a letter, every character is a byte.
-std::optional<std::size_t> character_end(std::string_view bytes, std::size_t from, bool utf8)
+NOT_EXPLORED std::optional<std::size_t> character_end(std::string_view bytes, std::size_t from,
+                                                      bool utf8)
 {
     const auto lead = static_cast<unsigned char>(bytes[from]);
     std::size_t length = 1;
@@ -50,7 +53,7 @@ std::optional<std::size_t> character_end(std::string_view bytes, std::size_t fro
 
 // ESC [ (on the Linux console ESC [ [) or ESC O, then bytes from a blank to ?, then one
 // final byte; after ESC [, $ is a final byte too, as rxvt's shifted keys end.
-std::optional<std::size_t> sequence_end(std::string_view bytes, std::size_t from)
+NOT_EXPLORED std::optional<std::size_t> sequence_end(std::string_view bytes, std::size_t from)
 {
     const bool after_bracket = bytes[from + 1] == '[';
     std::size_t at = from + 2;
@@ -65,7 +68,7 @@ std::optional<std::size_t> sequence_end(std::string_view bytes, std::size_t from
 }
 
 // ESC and any whole key is Alt held with that key, escape and another escape included.
-std::optional<std::size_t> key_end(std::string_view bytes, std::size_t from, bool utf8)
+NOT_EXPLORED std::optional<std::size_t> key_end(std::string_view bytes, std::size_t from, bool utf8)
 {
     if (bytes[from] != escape)
         return character_end(bytes, from, utf8);
@@ -78,7 +81,7 @@ std::optional<std::size_t> key_end(std::string_view bytes, std::size_t from, boo
 
 // The bytes the pause takes for the key these bytes start with, or nothing when they end
 // before the key is whole and before the cap.
-std::optional<std::size_t> expected_key(std::string_view bytes, bool utf8)
+NOT_EXPLORED std::optional<std::size_t> expected_key(std::string_view bytes, bool utf8)
 {
     const std::optional<std::size_t> end = key_end(bytes, 0, utf8);
     if (end && *end <= cap)
@@ -90,7 +93,7 @@ std::optional<std::size_t> expected_key(std::string_view bytes, bool utf8)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+NOT_EXPLORED extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 2)
         return 0;
