@@ -218,7 +218,8 @@ class TerminalGame:
     def type_on_wine_console(self, text):
         """Types text once Wine's console takes keys: when it has put the terminal in raw mode,
         to read the bound. Enter is then a carriage return."""
-        self.expect(BOUND.rstrip("\n").encode())
+        # Wine's console draws the prompt without its trailing blank.
+        self.expect(BOUND.rstrip().encode())
         self.wait_until(lambda: not self.settings()[3] & termios.ICANON,
                         "Wine's console to take keys")
         self.send(text)

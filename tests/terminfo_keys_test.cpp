@@ -1,7 +1,10 @@
 // The key grammar of the closing pause, checked against what terminals really send: every
-// key that a terminal description installed on this machine defines (each k* string
-// capability of each entry that toe lists, read with infocmp) must be whole at its last byte
-// and at no byte before it, in both letter modes.
+// key that the description of a terminal players use defines (each k* string capability of
+// each entry named below, read with infocmp) must be whole at its last byte and at no byte
+// before it, in both letter modes. An entry on the list that is not installed is skipped with
+// a line that names its package; where every check must run (GUESSING_GAME_REQUIRE_ALL_CHECKS
+// set, as in CI), that is a failure. Entries not on the list are not read, so the test gives
+// the same verdict whatever else the machine has installed.
 
 #include "hex_bytes.hpp"
 #include "key_bytes.hpp"
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -38,6 +42,88 @@ const std::map<std::string, std::string> keys_taken_after_the_gap = {
     // Sequences that stop at a parameter byte, where every other terminal's go on.
     {"\x1b[9", "GNU Mach's Delete, a control sequence cut short after its parameter 9"},
     {"\x1b[<", "xterm's kmous, the first bytes of a mouse report, ESC [ < ... M"},
+};
+
+// The terminal emulators, consoles and multiplexers that players run, and the Debian package
+// that holds each one's description. ncurses-base's are every entry it has; ncurses-term's are
+// those of the emulators in wide use today. A terminal gets onto the list when players are
+// found to use it; the other entries of ncurses-term describe hardware terminals of the 1980s
+// and 1990s, whose keys the pause does not promise to take whole (CONTRIBUTING.md says what
+// it does with them).
+struct named_terminal {
+    const char* name;
+    const char* package;
+};
+constexpr named_terminal named_terminals[] = {
+    // ncurses-base: the consoles, xterm, rxvt, screen and tmux.
+    {"ansi", "ncurses-base"},
+    {"cons25", "ncurses-base"},
+    {"cons25-debian", "ncurses-base"},
+    {"cygwin", "ncurses-base"},
+    {"dumb", "ncurses-base"},
+    {"Eterm", "ncurses-base"},
+    {"Eterm-color", "ncurses-base"},
+    {"hurd", "ncurses-base"},
+    {"linux", "ncurses-base"},
+    {"mach", "ncurses-base"},
+    {"mach-bold", "ncurses-base"},
+    {"mach-color", "ncurses-base"},
+    {"mach-gnu", "ncurses-base"},
+    {"mach-gnu-color", "ncurses-base"},
+    {"pcansi", "ncurses-base"},
+    {"rxvt", "ncurses-base"},
+    {"rxvt-basic", "ncurses-base"},
+    {"rxvt-m", "ncurses-base"},
+    {"rxvt-unicode", "ncurses-base"},
+    {"rxvt-unicode-256color", "ncurses-base"},
+    {"screen", "ncurses-base"},
+    {"screen-256color", "ncurses-base"},
+    {"screen-256color-bce", "ncurses-base"},
+    {"screen-bce", "ncurses-base"},
+    {"screen-s", "ncurses-base"},
+    {"screen-w", "ncurses-base"},
+    {"screen.xterm-256color", "ncurses-base"},
+    {"sun", "ncurses-base"},
+    {"tmux", "ncurses-base"},
+    {"tmux-256color", "ncurses-base"},
+    {"vt100", "ncurses-base"},
+    {"vt102", "ncurses-base"},
+    {"vt220", "ncurses-base"},
+    {"vt52", "ncurses-base"},
+    {"wsvt25", "ncurses-base"},
+    {"wsvt25m", "ncurses-base"},
+    {"xterm", "ncurses-base"},
+    {"xterm-256color", "ncurses-base"},
+    {"xterm-color", "ncurses-base"},
+    {"xterm-debian", "ncurses-base"},
+    {"xterm-mono", "ncurses-base"},
+    {"xterm-r5", "ncurses-base"},
+    {"xterm-r6", "ncurses-base"},
+    {"xterm-vt220", "ncurses-base"},
+    {"xterm-xfree86", "ncurses-base"},
+    // ncurses-term: the desktops' emulators, Windows' and macOS's, and the lighter ones.
+    {"alacritty", "ncurses-term"},
+    {"Apple_Terminal", "ncurses-term"},
+    {"gnome", "ncurses-term"},
+    {"gnome-256color", "ncurses-term"},
+    {"iTerm2.app", "ncurses-term"},
+    {"kitty", "ncurses-term"},
+    {"konsole", "ncurses-term"},
+    {"konsole-256color", "ncurses-term"},
+    {"mintty", "ncurses-term"},
+    {"mlterm", "ncurses-term"},
+    {"ms-terminal", "ncurses-term"},
+    {"putty", "ncurses-term"},
+    {"putty-256color", "ncurses-term"},
+    {"rxvt-256color", "ncurses-term"},
+    {"st", "ncurses-term"},
+    {"st-256color", "ncurses-term"},
+    {"terminator", "ncurses-term"},
+    {"terminology", "ncurses-term"},
+    {"vscode", "ncurses-term"},
+    {"vte", "ncurses-term"},
+    {"vte-256color", "ncurses-term"},
+    {"xfce", "ncurses-term"},
 };
 
 std::string output_of(const std::string& command)
@@ -92,39 +178,56 @@ struct terminal_key {
     std::string bytes;
 };
 
-std::vector<terminal_key> installed_keys()
+// The keys of one terminal, as infocmp gives its description; none when it is not installed.
+std::vector<terminal_key> keys_of(const std::string& terminal)
 {
-    std::set<std::string> terminals;
-    std::istringstream listed(output_of("toe -a 2>/dev/null"));
-    for (std::string line; std::getline(listed, line);) {
-        const std::string name = line.substr(0, line.find_first_of(" \t"));
-        if (!name.empty())
-            terminals.insert(name);
-    }
     std::vector<terminal_key> keys;
-    for (const std::string& terminal : terminals) {
-        std::istringstream entry(output_of("infocmp -1 -x '" + terminal + "' 2>/dev/null"));
-        for (std::string line; std::getline(entry, line);) {
-            // A capability line: a tab, the name, =, the value and a comma.
-            const std::size_t equals = line.find('=');
-            if (line.size() < 4 || line[0] != '\t' || line[1] != 'k' ||
-                equals == std::string::npos || line.back() != ',')
-                continue;
-            const std::string value = line.substr(equals + 1, line.size() - equals - 2);
-            // A key sends fixed bytes: no parameters, no padding.
-            if (value.find('%') != std::string::npos || value.find("$<") != std::string::npos)
-                continue;
-            keys.push_back({terminal, line.substr(1, equals - 1), terminfo_bytes(value)});
-        }
+    std::istringstream entry(output_of("infocmp -1 -x '" + terminal + "' 2>/dev/null"));
+    for (std::string line; std::getline(entry, line);) {
+        // A capability line: a tab, the name, =, the value and a comma.
+        const std::size_t equals = line.find('=');
+        if (line.size() < 4 || line[0] != '\t' || line[1] != 'k' || equals == std::string::npos ||
+            line.back() != ',')
+            continue;
+        const std::string value = line.substr(equals + 1, line.size() - equals - 2);
+        // A key sends fixed bytes: no parameters, no padding.
+        if (value.find('%') != std::string::npos || value.find("$<") != std::string::npos)
+            continue;
+        keys.push_back({terminal, line.substr(1, equals - 1), terminfo_bytes(value)});
     }
     return keys;
 }
 
-TEST(TerminfoKeys, EveryInstalledTerminalsKeyIsWholeAtItsLastByteAndNotBefore)
+// Whether infocmp has the entry at all: an entry may define no keys.
+bool is_installed(const std::string& terminal)
 {
-    const std::vector<terminal_key> keys = installed_keys();
-    // ncurses-base alone has xterm, rxvt, rxvt-unicode, Eterm, screen, tmux, linux and more.
-    ASSERT_FALSE(keys.empty()) << "toe and infocmp found no terminal's keys";
+    return !output_of("infocmp -1 '" + terminal + "' 2>/dev/null").empty();
+}
+
+TEST(TerminfoKeys, EveryNamedTerminalsKeyIsWholeAtItsLastByteAndNotBefore)
+{
+    const bool every_check_must_run = std::getenv("GUESSING_GAME_REQUIRE_ALL_CHECKS") != nullptr;
+    std::vector<terminal_key> keys;
+    std::map<std::string, int> checked_by_package;
+    int skipped = 0;
+    for (const auto& [name, package] : named_terminals) {
+        if (!is_installed(name)) {
+            std::printf("skipped: %s: install the Debian package %s\n", name, package);
+            ++skipped;
+            if (every_check_must_run)
+                ADD_FAILURE() << name << " is not installed, and every check must run: install "
+                              << package;
+            continue;
+        }
+        ++checked_by_package[package];
+        const std::vector<terminal_key> found = keys_of(name);
+        keys.insert(keys.end(), found.begin(), found.end());
+    }
+    for (const auto& [package, count] : checked_by_package)
+        std::printf("checked %d entries of %s\n", count, package.c_str());
+    std::printf("checked %zu keys; skipped %d entries\n", keys.size(), skipped);
+    // ncurses-base, which every Debian system has, holds xterm, rxvt, screen, tmux and linux.
+    ASSERT_FALSE(keys.empty()) << "infocmp found no named terminal's keys";
     std::set<std::string> exceptions_met;
     for (const auto& [terminal, capability, bytes] : keys) {
         if (keys_taken_after_the_gap.count(bytes)) {
