@@ -6,7 +6,10 @@
 bool on_windows();
 
 // Called before the game prints anything; help and the version leave the console alone.
-void set_up_console();
+// False when no game may be played: its input is a terminal that is not its own, and the
+// program that started it there has already ended, so that the game would read beside the
+// user's shell.
+bool set_up_console();
 
 // The closing pause: a prompt, then one key press where there is someone to press it. Once
 // the game is over every key ends it, Ctrl-C included, and the game's own status stands.

@@ -11,8 +11,18 @@
 #include <string>
 
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+
+#if defined(__linux__)
+#include <fstream>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/sysmacros.h>
+#elif defined(__FreeBSD__)
+#include <sys/procctl.h>
+#endif
 
 namespace
 {
@@ -246,6 +256,82 @@ bool can_wait_for_key()
     return isatty(STDIN_FILENO) != 0 && in_foreground();
 }
 
+/*** a terminal that is not the game's own ***/
+
+// Started on a terminal that is not its controlling one (su -c, runuser, setsid -w), the game
+// is out of reach of the terminal's Ctrl-C, which goes to the program that started it. Once
+// that program ends, the game must end too: else it would go on reading beside the user's
+// shell. The kernel sends it a hang-up when its parent ends, which ends it as a hang-up of
+// the terminal would, the terminal's settings put back at the pause.
+bool reads_a_terminal_not_its_own()
+{
+    return isatty(STDIN_FILENO) != 0 && tcgetsid(STDIN_FILENO) != getsid(0);
+}
+
+void end_with_parent()
+{
+#if defined(__linux__)
+    prctl(PR_SET_PDEATHSIG, SIGHUP);
+#elif defined(__FreeBSD__)
+    int hang_up = SIGHUP;
+    procctl(P_PID, 0, PROC_PDEATHSIG_CTL, &hang_up);
+#endif
+}
+
+#if defined(__linux__)
+// The parent and the controlling terminal of a process, as /proc/PID/stat gives them: its
+// fields after the name in parentheses are the state, the parent, the process group, the
+// session and the terminal's device number.
+bool parent_and_terminal(pid_t pid, pid_t& parent, unsigned long& terminal)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+        return false;
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    char state = 0;
+    pid_t group = 0;
+    pid_t session = 0;
+    long device = 0;
+    if (!(fields >> state >> parent >> group >> session >> device))
+        return false;
+    terminal = static_cast<unsigned long>(device);
+    return true;
+}
+
+// Whether a program that holds the game's terminal as its controlling one still waits above
+// the game: su, setsid -w, or the shell behind them. Where the parent ended before the kernel
+// was asked to send the hang-up, the game has been handed to init or to a subreaper, above
+// which no such program is.
+bool starter_is_there()
+{
+    struct stat terminal = {};
+    if (fstat(STDIN_FILENO, &terminal) != 0)
+        return true;
+    pid_t pid = getppid();
+    for (int depth = 0; pid > 1 && depth < 64; ++depth) {
+        pid_t parent = 0;
+        unsigned long device = 0;
+        if (!parent_and_terminal(pid, parent, device))
+            return true;
+        // The kernel's encoding of a device number in /proc.
+        const unsigned long major_number = (device >> 8) & 0xfff;
+        const unsigned long minor_number = (device & 0xff) | ((device >> 12) & 0xfff00);
+        if (device != 0 && major_number == major(terminal.st_rdev) &&
+            minor_number == minor(terminal.st_rdev))
+            return true;
+        pid = parent;
+    }
+    return false;
+}
+#else
+// Without /proc, a parent that ended first shows only as init's adoption.
+bool starter_is_there()
+{
+    return getppid() != 1;
+}
+#endif
+
 } // namespace
 
 /*** the platform's entry points ***/
@@ -255,10 +341,16 @@ bool on_windows()
     return false;
 }
 
-void set_up_console()
+bool set_up_console()
 {
     // A reader that went away must show as a failed write, not end the game by a signal.
     signal(SIGPIPE, SIG_IGN);
+    if (!reads_a_terminal_not_its_own())
+        return true;
+    // Asked first, so that a parent that ends from here on is seen by the kernel, and one that
+    // ended before is seen by the check.
+    end_with_parent();
+    return starter_is_there();
 }
 
 void wait_for_key()

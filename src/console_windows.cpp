@@ -62,13 +62,14 @@ bool on_windows()
     return true;
 }
 
-void set_up_console()
+bool set_up_console()
 {
     found_input_code_page = GetConsoleCP();
     found_output_code_page = GetConsoleOutputCP();
     SetConsoleCtrlHandler(on_console_event, TRUE);
     SetConsoleCP(game_code_page);
     SetConsoleOutputCP(game_code_page);
+    return true;
 }
 
 void wait_for_key()

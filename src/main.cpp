@@ -2,6 +2,7 @@
 #include "console.hpp"
 #include "dialogue.hpp"
 #include "game_end.hpp"
+#include "texts.hpp"
 
 #include <iostream>
 #include <optional>
@@ -14,7 +15,10 @@ int main(int argc, char** argv)
             answer_arguments(arguments_after_name(argc, argv), std::cout, std::cerr, on_windows()))
         return *status;
 
-    set_up_console();
+    if (!set_up_console()) {
+        std::cerr << texts::program_name << ": " << texts::starter_ended << std::endl;
+        return 1;
+    }
     const game_end end = play_game(std::cin, std::cout, std::cerr);
     if (pauses_after(end))
         wait_for_key();

@@ -34,10 +34,13 @@ inline constexpr std::string_view no_number_fits =
 inline constexpr const char* pause_prompt = "Press any key to continue . . .";
 
 // On standard error, after the program's name and a colon, as GNU's and BSD's programs write
-// them: when a game cannot go on, when help cannot be written, and when an argument is
-// refused. A refusal is the complaint, the argument in quotes, and the pointer to the help.
+// them: when a game cannot go on or cannot start, when help cannot be written, and when an
+// argument is refused. A refusal is the complaint, the argument in quotes, and the pointer to the
+// help.
 inline constexpr std::string_view program_name = "guessing_game";
 inline constexpr std::string_view input_ended = "input ended before the game was over.";
+inline constexpr std::string_view starter_ended =
+    "the terminal is not this game's own, and what started it there has ended.";
 inline constexpr std::string_view output_failed = "output could not be written.";
 inline constexpr std::string_view unknown_argument = "unknown argument";
 inline constexpr std::string_view unexpected_argument = "unexpected argument";
@@ -76,13 +79,15 @@ inline constexpr std::string_view windows_help =
 // 0. The build checks each text apart, so that a failure names it: see replies.cpp.
 template <const auto& text, std::int32_t other_limit = 0> struct checked_text;
 template <typename... checked> struct checked_texts;
-using every_text = checked_texts<
-    checked_text<bound_prompt>, checked_text<bound_rejected>, checked_text<reply_rejected>,
-    checked_text<prime_question_lead>, checked_text<prime_question_tail>,
-    checked_text<power_question_lead>, checked_text<power_question_tail>, checked_text<report_lead>,
-    checked_text<no_number_fits, std::numeric_limits<std::int32_t>::max()>,
-    checked_text<pause_prompt>, checked_text<program_name>, checked_text<input_ended>,
-    checked_text<output_failed>, checked_text<unknown_argument>, checked_text<unexpected_argument>,
-    checked_text<try_help>, checked_text<posix_help>, checked_text<windows_help>>;
+using every_text =
+    checked_texts<checked_text<bound_prompt>, checked_text<bound_rejected>,
+                  checked_text<reply_rejected>, checked_text<prime_question_lead>,
+                  checked_text<prime_question_tail>, checked_text<power_question_lead>,
+                  checked_text<power_question_tail>, checked_text<report_lead>,
+                  checked_text<no_number_fits, std::numeric_limits<std::int32_t>::max()>,
+                  checked_text<pause_prompt>, checked_text<program_name>, checked_text<input_ended>,
+                  checked_text<starter_ended>, checked_text<output_failed>,
+                  checked_text<unknown_argument>, checked_text<unexpected_argument>,
+                  checked_text<try_help>, checked_text<posix_help>, checked_text<windows_help>>;
 
 } // namespace texts

@@ -15,6 +15,7 @@ BOUND_REJECTED = _TEXTS["bound_rejected"] + "\n"
 REPLY_REJECTED = _TEXTS["reply_rejected"] + "\n"
 NO_FIT = _TEXTS["no_number_fits"] + "\n"
 INPUT_ENDED = _TEXTS["input_ended"] + "\n"
+STARTER_ENDED = _TEXTS["starter_ended"] + "\n"
 OUTPUT_FAILED = _TEXTS["output_failed"] + "\n"
 PAUSE = _TEXTS["pause_prompt"] + "\n"
 # The start of the command interpreter's own pause prompt, on Windows and under Wine.

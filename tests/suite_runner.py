@@ -64,15 +64,19 @@ def main(description, suite_options=()):
     parser.add_argument("--repeat", type=int, default=1, help="run the suite this many times")
     parser.add_argument("--busy", action="store_true",
                         help="keep every processor busy meanwhile, as on a loaded machine")
+    parser.add_argument("--only", help="run only the tests whose names hold this text")
     for name, settings in suite_options:
         parser.add_argument(name, **settings)
     parser.add_argument("program")
     parser.parse_args(namespace=options)
     options.command = shlex.split(options.launcher) + [options.program]
 
+    loader = unittest.TestLoader()
+    if options.only:
+        loader.testNamePatterns = [f"*{options.only}*"]
     tests = unittest.TestSuite()
     for _ in range(options.repeat):
-        tests.addTests(unittest.defaultTestLoader.loadTestsFromModule(sys.modules["__main__"]))
+        tests.addTests(loader.loadTestsFromModule(sys.modules["__main__"]))
     busy = [subprocess.Popen([sys.executable, "-c", "while True: pass"])
             for _ in range(os.cpu_count() if options.busy else 0)]
     try:
