@@ -113,6 +113,15 @@ std::string refused(std::string_view shown)
     return refusal(game_texts::unknown_argument, shown);
 }
 
+// A lone argument is refused, and shown as shown.
+void expect_shown_as(std::string_view argument, std::string_view shown, const char* name)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(answer_arguments({argument}, out, err, false), 2) << name;
+    EXPECT_EQ(err.str(), refused(shown)) << name;
+}
+
 TEST(CommandLine, RefusesAnythingElse)
 {
     using game_texts::unexpected_argument;
@@ -177,7 +186,7 @@ TEST(CommandLine, RefusedArgumentShowsEveryByteSafely)
 
 // In UTF-8 the C1 controls are U+0080 to U+009F, c2 80 to c2 9f: both bytes are escaped.
 // The bytes 80 to 9f inside any other whole letter are that letter's and stay; outside a
-// well-formed letter (cut short, overlong, a surrogate) they are escaped.
+// well-formed letter (cut short, overlong, and the edges of the table below) they are escaped.
 TEST(CommandLine, RefusedArgumentEscapesTheC1ControlsOfUtf8)
 {
     const struct {
@@ -201,15 +210,9 @@ TEST(CommandLine, RefusedArgumentEscapesTheC1ControlsOfUtf8)
         {"four-byte letter with 9f and 98", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
         {"letter cut short", "\xe2\x82", "\xe2\\x82"},
         {"overlong csi", "\xc1\x9b", "\xc1\\x9b"},
-        {"surrogate", "\xed\xa0\x80", "\xed\xa0\\x80"},
-        {"past U+10FFFF", "\xf4\x90\x80\x80", "\xf4\\x90\\x80\\x80"},
     };
-    for (const auto& c : cases) {
-        std::ostringstream out;
-        std::ostringstream err;
-        EXPECT_EQ(answer_arguments({c.argument}, out, err, false), 2) << c.name;
-        EXPECT_EQ(err.str(), refused(c.shown)) << c.name;
-    }
+    for (const auto& c : cases)
+        expect_shown_as(c.argument, c.shown, c.name);
 }
 
 // The well-formed UTF-8 letters of two bytes or more, as the Unicode Standard states them
@@ -267,12 +270,8 @@ TEST(CommandLine, RefusedArgumentKnowsALetterByTheEdgesOfUtf8)
         {"lead f5, past the four-byte leads", "\xf5\x80\x80\x80", "\xf5\\x80\\x80\\x80"},
         {"a four-byte letter cut short", "\xf0\x90\x80", "\xf0\\x90\\x80"},
     };
-    for (const auto& c : cases) {
-        std::ostringstream out;
-        std::ostringstream err;
-        EXPECT_EQ(answer_arguments({c.argument}, out, err, false), 2) << c.edge;
-        EXPECT_EQ(err.str(), refused(c.shown)) << c.edge;
-    }
+    for (const auto& c : cases)
+        expect_shown_as(c.argument, c.shown, c.edge);
 }
 
 TEST(CommandLine, HelpThatCannotBeWrittenIsAFailure)
