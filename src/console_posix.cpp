@@ -265,7 +265,8 @@ bool can_wait_for_key()
 // the terminal would, the terminal's settings put back at the pause.
 bool reads_a_terminal_not_its_own()
 {
-    return isatty(STDIN_FILENO) != 0 && tcgetsid(STDIN_FILENO) != getsid(0);
+    // The foreground's process group is told to the terminal's own session alone.
+    return isatty(STDIN_FILENO) != 0 && tcgetpgrp(STDIN_FILENO) == -1 && errno == ENOTTY;
 }
 
 void end_with_parent()

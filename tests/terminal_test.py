@@ -408,6 +408,13 @@ def game_under_shell(shell_command, start=None):
         yield shell, found, os.tcgetpgrp(shell.master), output_file
 
 
+def kill_if_running(pid):
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except OSError:
+        pass
+
+
 def ignore_job_control():
     signal.signal(signal.SIGTTIN, signal.SIG_IGN)
     signal.signal(signal.SIGTTOU, signal.SIG_IGN)
@@ -729,6 +736,8 @@ class Pause(unittest.TestCase):
             shell.wait_until(lambda: read_file(pid_file).strip().isdigit(),
                              "the game to write its process number")
             game = int(read_file(pid_file))
+            # The game is in a session of its own, out of the cleanup's reach.
+            self.addCleanup(kill_if_running, game)
             if interrupted:
                 shell.expect(BOUND.rstrip("\n").encode())
                 shell.wait_until(lambda: blocked_reading_terminal(game),
