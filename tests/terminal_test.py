@@ -408,9 +408,12 @@ def game_under_shell(shell_command, start=None):
         yield shell, found, os.tcgetpgrp(shell.master), output_file
 
 
-def kill_if_running(pid):
+def kill_if_still_the_game(pid):
+    """Ends the process pid, unless it has ended and its number gone to another program."""
     try:
-        os.kill(pid, signal.SIGKILL)
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            if os.path.basename(options.program).encode() in f.read():
+                os.kill(pid, signal.SIGKILL)
     except OSError:
         pass
 
@@ -729,15 +732,16 @@ class Pause(unittest.TestCase):
         if os.path.exists(pid_file):
             os.remove(pid_file)
         environment = dict(os.environ, PS1=SHELL_PROMPT.decode(), HISTFILE="/dev/null")
-        with TerminalGame(shell_command, env=environment) as shell:
+        with contextlib.ExitStack() as stack:
+            shell = stack.enter_context(TerminalGame(shell_command, env=environment))
             shell.expect(SHELL_PROMPT)
             found = shell.settings()
             shell.send(shlex.join(starter).encode() + b"\n")
             shell.wait_until(lambda: read_file(pid_file).strip().isdigit(),
                              "the game to write its process number")
             game = int(read_file(pid_file))
-            # The game is in a session of its own, out of the cleanup's reach.
-            self.addCleanup(kill_if_running, game)
+            # The game is in a session of its own, out of the terminal's cleanup's reach.
+            stack.callback(kill_if_still_the_game, game)
             if interrupted:
                 shell.expect(BOUND.rstrip("\n").encode())
                 shell.wait_until(lambda: blocked_reading_terminal(game),
