@@ -35,8 +35,8 @@ inline constexpr const char* pause_prompt = "Press any key to continue . . .";
 
 // On standard error, after the program's name and a colon, as GNU's and BSD's programs write
 // them: when a game cannot go on or cannot start, when help cannot be written, and when an
-// argument is refused. A refusal is the complaint, the argument in quotes, and the pointer to the
-// help.
+// argument is refused. A refusal is the complaint, the argument in quotes, and the pointer to
+// the help.
 inline constexpr std::string_view program_name = "guessing_game";
 inline constexpr std::string_view input_ended = "input ended before the game was over.";
 inline constexpr std::string_view starter_ended =

@@ -312,27 +312,26 @@ def gencontrol_installed_size(deb, scratch):
     return re.search(r"^Installed-Size: (\d+)$", control, re.MULTILINE)[1]
 
 
-def package_line(source, **environment):
-    """The README's package line, run in the checkout source: its status and what it said."""
-    run = subprocess.run(["cmake", "--build", "--preset", "release", "--target", "package"],
-                         cwd=source, capture_output=True, text=True,
+def package_line(source, hidden=None, configured_again=False, **environment):
+    """The README's package line, run in the checkout source, configured again first where
+    asked, with the program hidden named as a machine without it would lack it: its status
+    and what it said. A program is hidden in a mount namespace of this run's own; where none
+    can be made here (it needs root, unshare, and a root that is a mount point), None."""
+    script = "cmake --build --preset release --target package"
+    if configured_again:
+        # What configure says is not the package line's to say.
+        script = f"cmake --preset release --fresh >/dev/null && {script}"
+    command = ["sh", "-c", script]
+    if hidden:
+        hider = shutil.which("unshare")
+        if os.geteuid() != 0 or not hider:
+            return None
+        if subprocess.run([hider, "--mount", "true"], capture_output=True).returncode != 0:
+            return None
+        command = [hider, "--mount", "sh", "-c",
+                   f"mount --bind /dev/null {shlex.quote(shutil.which(hidden))} && {script}"]
+    run = subprocess.run(command, cwd=source, capture_output=True, text=True,
                          env=dict(os.environ, **environment))
-    return run.returncode, run.stdout + run.stderr
-
-
-def hidden_package_line(source, program, *commands):
-    """The package line run with program hidden, as a machine without it would lack it, in a
-    mount namespace of this run's own: its status and what it said, or None where no such
-    namespace can be made here (it needs root, unshare, and a root that is a mount point)."""
-    hider = shutil.which("unshare")
-    if os.geteuid() != 0 or not hider:
-        return None
-    if subprocess.run([hider, "--mount", "true"], capture_output=True).returncode != 0:
-        return None
-    run = subprocess.run([hider, "--mount", "sh", "-c",
-                          f"mount --bind /dev/null {shlex.quote(program)} && " +
-                          " && ".join(commands)],
-                         cwd=source, capture_output=True, text=True)
     return run.returncode, run.stdout + run.stderr
 
 
@@ -354,20 +353,15 @@ def package_line_problems(source):
     - with a SOURCE_DATE_EPOCH that is not a whole number of seconds, naming it;
     - without gzip, naming it, as configure did."""
     problems = []
-    make = "cmake --build --preset release --target package"
     refusals = [
-        ("without dpkg-shlibdeps", "dpkg-dev",
-         lambda: hidden_package_line(source, shutil.which("dpkg-shlibdeps"), make)),
-        ("with SOURCE_DATE_EPOCH=abc", "SOURCE_DATE_EPOCH",
-         lambda: package_line(source, SOURCE_DATE_EPOCH="abc")),
+        ("without dpkg-shlibdeps", "dpkg-dev", {"hidden": "dpkg-shlibdeps"}),
+        ("with SOURCE_DATE_EPOCH=abc", "SOURCE_DATE_EPOCH", {"SOURCE_DATE_EPOCH": "abc"}),
         # Last: configured again without gzip, the build has no compressed pages.
-        ("without gzip", "No gzip",
-         lambda: hidden_package_line(source, shutil.which("gzip"),
-                                     "cmake --preset release --fresh >/dev/null", make)),
+        ("without gzip", "No gzip", {"hidden": "gzip", "configured_again": True}),
     ]
-    for what, named, run_line in refusals:
+    for what, named, how in refusals:
         remove_built_packages(source)
-        result = run_line()
+        result = package_line(source, **how)
         if result is None:
             print(f"skipped: the package line {what}: needs root, unshare and a mount "
                   f"namespace")
@@ -712,7 +706,7 @@ RUN_BY_GIT_CONFIG = ["gpg.program", "gpg.ssh.program", "gpg.x509.program", "core
                      "diff.named.textconv", "diff.named.command", "merge.named.driver",
                      "filter.named.clean", "filter.named.smudge", "filter.named.process",
                      "core.editor", "sequence.editor", "core.askPass", "core.sshCommand",
-                     "credential.helper", "core.alternateRefsCommand",
+                     "core.alternateRefsCommand",
                      "uploadpack.packObjectsHook", "remote.origin.uploadpack"]
 HOOKS = ["pre-commit", "post-checkout", "post-merge", "post-rewrite", "reference-transaction",
          "fsmonitor-watchman", "post-index-change", "pre-auto-gc"]
@@ -817,7 +811,7 @@ def check_reproducible(source_dir, preset, package_name):
             else:
                 source = os.path.join(where, directory)
                 checkout(source_dir, source, umask, history=not exported)
-            if packages[False] or packages[True]:
+            if any(packages.values()):
                 # Later, and from files a day older: no clock may reach the package.
                 time.sleep(3)
                 day_ago = time.time() - 86400

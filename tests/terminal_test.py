@@ -129,7 +129,7 @@ def chosen(start, name, *honoured):
     """The value of the start's option name, or None; fails unless it is one of honoured."""
     value = start.get(name)
     if value is not None and value not in honoured:
-        raise AssertionError(f"cannot start with {name}={value!r}")
+        raise AssertionError(f"its runner cannot start a game with {name}={value!r}")
     return value
 
 
@@ -371,6 +371,16 @@ def read_file(path):
 
 
 @contextlib.contextmanager
+def shell_on_a_terminal(shell_command):
+    """A job-control shell on a terminal of its own, showing SHELL_PROMPT and keeping no
+    history, once it has shown its first prompt."""
+    environment = dict(os.environ, PS1=SHELL_PROMPT.decode(), HISTFILE="/dev/null")
+    with TerminalGame(shell_command, env=environment) as shell:
+        shell.expect(SHELL_PROMPT)
+        yield shell
+
+
+@contextlib.contextmanager
 def game_under_shell(shell_command, start=None):
     """A job-control shell on a terminal of its own, showing SHELL_PROMPT and keeping no
     history, and the game started under it as the job in front, as start says: a line typed
@@ -380,10 +390,7 @@ def game_under_shell(shell_command, start=None):
     the way out the shell leaves, and every process that the row started is ended."""
     start = start or {}
     chosen(start, "under", "shell")
-    environment = dict(os.environ, PS1=SHELL_PROMPT.decode(), HISTFILE="/dev/null")
-    with TerminalGame(shell_command, env=environment) as shell, \
-            tempfile.TemporaryDirectory() as scratch:
-        shell.expect(SHELL_PROMPT)
+    with shell_on_a_terminal(shell_command) as shell, tempfile.TemporaryDirectory() as scratch:
         if "before" in start:
             shell.send(start["before"])
             shell.expect(SHELL_PROMPT)
@@ -474,10 +481,6 @@ class Pause(unittest.TestCase):
                 self.play_alone(row, start)
             else:
                 self.play_under_shell(row, start, shell_command)
-        except AssertionError as failure:
-            if str(failure).startswith("cannot start with"):
-                self.fail(f"{kind} {failure}")
-            raise
         finally:
             if start.unread():
                 self.fail(f"{kind} never reads the start options {start.unread()}")
@@ -731,10 +734,8 @@ class Pause(unittest.TestCase):
     def play_apart_from_its_terminal(self, shell_command, starter, pid_file, interrupted):
         if os.path.exists(pid_file):
             os.remove(pid_file)
-        environment = dict(os.environ, PS1=SHELL_PROMPT.decode(), HISTFILE="/dev/null")
         with contextlib.ExitStack() as stack:
-            shell = stack.enter_context(TerminalGame(shell_command, env=environment))
-            shell.expect(SHELL_PROMPT)
+            shell = stack.enter_context(shell_on_a_terminal(shell_command))
             found = shell.settings()
             shell.send(shlex.join(starter).encode() + b"\n")
             shell.wait_until(lambda: read_file(pid_file).strip().isdigit(),
@@ -756,9 +757,7 @@ class Pause(unittest.TestCase):
                 shell.expect(SHELL_PROMPT)
             shell.send(b"echo typed next\n")
             shell.expect(b"typed next\r\n", SHELL_PROMPT)
-            self.assertEqual(shell.settings(), found, "the terminal settings were not put back")
-            shell.send(b"exit\n")
-            shell.end()
+            self.assert_shell_left_as_found(shell, found)
 
     def test_ctrl_z_mid_game_under_a_shell(self):
         """Ctrl-Z while the game waits for a reply stops it as any program; fg takes the game

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -50,80 +51,82 @@ const std::map<std::string, std::string> keys_taken_after_the_gap = {
 // found to use it; the other entries of ncurses-term describe hardware terminals of the 1980s
 // and 1990s, whose keys the pause does not promise to take whole (CONTRIBUTING.md says what
 // it does with them).
-struct named_terminal {
-    const char* name;
+struct package_terminals {
     const char* package;
+    std::vector<std::string> names;
 };
-constexpr named_terminal named_terminals[] = {
-    // ncurses-base: the consoles, xterm, rxvt, screen and tmux.
-    {"ansi", "ncurses-base"},
-    {"cons25", "ncurses-base"},
-    {"cons25-debian", "ncurses-base"},
-    {"cygwin", "ncurses-base"},
-    {"dumb", "ncurses-base"},
-    {"Eterm", "ncurses-base"},
-    {"Eterm-color", "ncurses-base"},
-    {"hurd", "ncurses-base"},
-    {"linux", "ncurses-base"},
-    {"mach", "ncurses-base"},
-    {"mach-bold", "ncurses-base"},
-    {"mach-color", "ncurses-base"},
-    {"mach-gnu", "ncurses-base"},
-    {"mach-gnu-color", "ncurses-base"},
-    {"pcansi", "ncurses-base"},
-    {"rxvt", "ncurses-base"},
-    {"rxvt-basic", "ncurses-base"},
-    {"rxvt-m", "ncurses-base"},
-    {"rxvt-unicode", "ncurses-base"},
-    {"rxvt-unicode-256color", "ncurses-base"},
-    {"screen", "ncurses-base"},
-    {"screen-256color", "ncurses-base"},
-    {"screen-256color-bce", "ncurses-base"},
-    {"screen-bce", "ncurses-base"},
-    {"screen-s", "ncurses-base"},
-    {"screen-w", "ncurses-base"},
-    {"screen.xterm-256color", "ncurses-base"},
-    {"sun", "ncurses-base"},
-    {"tmux", "ncurses-base"},
-    {"tmux-256color", "ncurses-base"},
-    {"vt100", "ncurses-base"},
-    {"vt102", "ncurses-base"},
-    {"vt220", "ncurses-base"},
-    {"vt52", "ncurses-base"},
-    {"wsvt25", "ncurses-base"},
-    {"wsvt25m", "ncurses-base"},
-    {"xterm", "ncurses-base"},
-    {"xterm-256color", "ncurses-base"},
-    {"xterm-color", "ncurses-base"},
-    {"xterm-debian", "ncurses-base"},
-    {"xterm-mono", "ncurses-base"},
-    {"xterm-r5", "ncurses-base"},
-    {"xterm-r6", "ncurses-base"},
-    {"xterm-vt220", "ncurses-base"},
-    {"xterm-xfree86", "ncurses-base"},
-    // ncurses-term: the desktops' emulators, Windows' and macOS's, and the lighter ones.
-    {"alacritty", "ncurses-term"},
-    {"Apple_Terminal", "ncurses-term"},
-    {"gnome", "ncurses-term"},
-    {"gnome-256color", "ncurses-term"},
-    {"iTerm2.app", "ncurses-term"},
-    {"kitty", "ncurses-term"},
-    {"konsole", "ncurses-term"},
-    {"konsole-256color", "ncurses-term"},
-    {"mintty", "ncurses-term"},
-    {"mlterm", "ncurses-term"},
-    {"ms-terminal", "ncurses-term"},
-    {"putty", "ncurses-term"},
-    {"putty-256color", "ncurses-term"},
-    {"rxvt-256color", "ncurses-term"},
-    {"st", "ncurses-term"},
-    {"st-256color", "ncurses-term"},
-    {"terminator", "ncurses-term"},
-    {"terminology", "ncurses-term"},
-    {"vscode", "ncurses-term"},
-    {"vte", "ncurses-term"},
-    {"vte-256color", "ncurses-term"},
-    {"xfce", "ncurses-term"},
+const package_terminals named_terminals[] = {
+    // The consoles, xterm, rxvt, screen and tmux.
+    {"ncurses-base",
+     {"ansi",
+      "cons25",
+      "cons25-debian",
+      "cygwin",
+      "dumb",
+      "Eterm",
+      "Eterm-color",
+      "hurd",
+      "linux",
+      "mach",
+      "mach-bold",
+      "mach-color",
+      "mach-gnu",
+      "mach-gnu-color",
+      "pcansi",
+      "rxvt",
+      "rxvt-basic",
+      "rxvt-m",
+      "rxvt-unicode",
+      "rxvt-unicode-256color",
+      "screen",
+      "screen-256color",
+      "screen-256color-bce",
+      "screen-bce",
+      "screen-s",
+      "screen-w",
+      "screen.xterm-256color",
+      "sun",
+      "tmux",
+      "tmux-256color",
+      "vt100",
+      "vt102",
+      "vt220",
+      "vt52",
+      "wsvt25",
+      "wsvt25m",
+      "xterm",
+      "xterm-256color",
+      "xterm-color",
+      "xterm-debian",
+      "xterm-mono",
+      "xterm-r5",
+      "xterm-r6",
+      "xterm-vt220",
+      "xterm-xfree86"}},
+    // The desktops' emulators, Windows' and macOS's, and the lighter ones.
+    {"ncurses-term",
+     {"alacritty",
+      "Apple_Terminal",
+      "gnome",
+      "gnome-256color",
+      "iTerm2.app",
+      "kitty",
+      "konsole",
+      "konsole-256color",
+      "mintty",
+      "mlterm",
+      "ms-terminal",
+      "putty",
+      "putty-256color",
+      "rxvt-256color",
+      "st",
+      "st-256color",
+      "terminator",
+      "terminology",
+      "vscode",
+      "vte",
+      "vte-256color",
+      "xfce"}},
 };
 
 std::string output_of(const std::string& command)
@@ -178,11 +181,14 @@ struct terminal_key {
     std::string bytes;
 };
 
-// The keys of one terminal, as infocmp gives its description; none when it is not installed.
-std::vector<terminal_key> keys_of(const std::string& terminal)
+// The keys of one terminal, as infocmp gives its description; nothing when it is not installed.
+std::optional<std::vector<terminal_key>> keys_of(const std::string& terminal)
 {
+    const std::string description = output_of("infocmp -1 -x '" + terminal + "' 2>/dev/null");
+    if (description.empty())
+        return std::nullopt;
     std::vector<terminal_key> keys;
-    std::istringstream entry(output_of("infocmp -1 -x '" + terminal + "' 2>/dev/null"));
+    std::istringstream entry(description);
     for (std::string line; std::getline(entry, line);) {
         // A capability line: a tab, the name, =, the value and a comma.
         const std::size_t equals = line.find('=');
@@ -198,33 +204,29 @@ std::vector<terminal_key> keys_of(const std::string& terminal)
     return keys;
 }
 
-// Whether infocmp has the entry at all: an entry may define no keys.
-bool is_installed(const std::string& terminal)
-{
-    return !output_of("infocmp -1 '" + terminal + "' 2>/dev/null").empty();
-}
-
 TEST(TerminfoKeys, EveryNamedTerminalsKeyIsWholeAtItsLastByteAndNotBefore)
 {
     const bool every_check_must_run = std::getenv("GUESSING_GAME_REQUIRE_ALL_CHECKS") != nullptr;
     std::vector<terminal_key> keys;
-    std::map<std::string, int> checked_by_package;
     int skipped = 0;
-    for (const auto& [name, package] : named_terminals) {
-        if (!is_installed(name)) {
-            std::printf("skipped: %s: install the Debian package %s\n", name, package);
-            ++skipped;
-            if (every_check_must_run)
-                ADD_FAILURE() << name << " is not installed, and every check must run: install "
-                              << package;
-            continue;
+    for (const auto& [package, names] : named_terminals) {
+        int checked = 0;
+        for (const std::string& name : names) {
+            const std::optional<std::vector<terminal_key>> found = keys_of(name);
+            if (!found) {
+                std::printf("skipped: %s: install the Debian package %s\n", name.c_str(), package);
+                ++skipped;
+                if (every_check_must_run)
+                    ADD_FAILURE() << name << " is not installed, and every check must run: "
+                                  << "install " << package;
+                continue;
+            }
+            ++checked;
+            keys.insert(keys.end(), found->begin(), found->end());
         }
-        ++checked_by_package[package];
-        const std::vector<terminal_key> found = keys_of(name);
-        keys.insert(keys.end(), found.begin(), found.end());
+        if (checked > 0)
+            std::printf("checked %d entries of %s\n", checked, package);
     }
-    for (const auto& [package, count] : checked_by_package)
-        std::printf("checked %d entries of %s\n", count, package.c_str());
     std::printf("checked %zu keys; skipped %d entries\n", keys.size(), skipped);
     // ncurses-base, which every Debian system has, holds xterm, rxvt, screen, tmux and linux.
     ASSERT_FALSE(keys.empty()) << "infocmp found no named terminal's keys";
