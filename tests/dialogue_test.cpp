@@ -1,5 +1,6 @@
 #include "dialogue.hpp"
 #include "game_texts.hpp"
+#include "limited_output.hpp"
 
 #include <gtest/gtest.h>
 
@@ -286,29 +287,6 @@ TEST(GameAtLargestBound, EveryPrimeConfirmed)
     in >> unread;
     EXPECT_EQ(unread, "1") << "the game read past its last question";
 }
-
-// Accepts a fixed number of characters, then fails every write, as a full disk would.
-class limited_output : public std::streambuf
-{
-public:
-    explicit limited_output(std::size_t capacity) : capacity_(capacity) {}
-    const std::string& text() const { return text_; }
-
-protected:
-    int_type overflow(int_type ch) override
-    {
-        if (traits_type::eq_int_type(ch, traits_type::eof()))
-            return traits_type::not_eof(ch);
-        if (text_.size() >= capacity_)
-            return traits_type::eof();
-        text_.push_back(traits_type::to_char_type(ch));
-        return ch;
-    }
-
-private:
-    std::size_t capacity_;
-    std::string text_;
-};
 
 // Records every character written, and for each line how much of the input had been read
 // by the time it was written.

@@ -7,6 +7,7 @@
 #include "command_line.hpp"
 #include "game_texts.hpp"
 #include "hex_bytes.hpp"
+#include "limited_output.hpp"
 #include "not_explored.hpp"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <optional>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,35 +113,6 @@ NOT_EXPLORED answer expected_answer(const std::vector<std::string_view>& argumen
     return {0, std::string(windows ? game_texts::windows_help : game_texts::posix_help), ""};
 }
 
-// What a reader that goes away takes: so many bytes, then every write fails.
-class capped_output : public std::streambuf
-{
-public:
-    explicit capped_output(std::size_t capacity) : capacity(capacity) {}
-    std::string written;
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof()))
-            return traits_type::not_eof(c);
-        if (written.size() >= capacity)
-            return traits_type::eof();
-        written += traits_type::to_char_type(c);
-        return c;
-    }
-    std::streamsize xsputn(const char* bytes, std::streamsize count) override
-    {
-        const std::size_t taken =
-            std::min(static_cast<std::size_t>(count), capacity - written.size());
-        written.append(bytes, taken);
-        return static_cast<std::streamsize>(taken);
-    }
-
-private:
-    std::size_t capacity;
-};
-
 // A documented answer whose output can take only capacity bytes: status 1, what fitted, and
 // the complaint.
 NOT_EXPLORED answer with_output_capped(answer expected, std::size_t capacity)
@@ -178,11 +149,11 @@ NOT_EXPLORED extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std
     const bool output_fails = (data[0] & 2) != 0;
     const std::size_t capacity =
         output_fails ? static_cast<std::size_t>(data[0] >> 2) * 16 : std::size_t{1} << 16;
-    capped_output output(capacity);
+    limited_output output(capacity);
     std::ostream out(&output);
     std::ostringstream err;
     const std::optional<int> status = answer_arguments(arguments, out, err, windows);
-    const answer got{status, output.written, err.str()};
+    const answer got{status, output.text(), err.str()};
     const answer expected = with_output_capped(expected_answer(arguments, windows), capacity);
     if (got.status != expected.status)
         fail("wrong status " + std::to_string(got.status.value_or(-1)), got.err);
