@@ -5,11 +5,13 @@
 // True on Windows, where /? asks for help and how to play is told beside the program.
 bool on_windows();
 
+#include <string_view>
+
 // Called before the game prints anything; help and the version leave the console alone.
-// False when no game may be played: its input is a terminal that is not its own, and the
-// program that started it there has already ended, so that the game would read beside the
-// user's shell.
-bool set_up_console();
+// Empty when the game may be played; else why not: its input is a terminal that is not its
+// own, and what it sees tells that the program that started it there has ended, so that the
+// game would read beside the user's shell.
+std::string_view set_up_console();
 
 // The closing pause: a prompt, then one key press where there is someone to press it. Once
 // the game is over every key ends it, Ctrl-C included, and the game's own status stands.

@@ -1,5 +1,6 @@
 #include "console.hpp"
 #include "key_bytes.hpp"
+#include "starter_posix.hpp"
 #include "texts.hpp"
 
 #include <cerrno>
@@ -11,18 +12,9 @@
 #include <string>
 
 #include <langinfo.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
-#if defined(__linux__)
-#include <fstream>
-#include <sstream>
-#include <sys/prctl.h>
-#include <sys/sysmacros.h>
-#elif defined(__FreeBSD__)
-#include <sys/procctl.h>
-#endif
 
 namespace
 {
@@ -66,13 +58,41 @@ bool set_if_in_front(const termios& settings, int when = TCSANOW)
     return in_foreground() && tcsetattr(STDIN_FILENO, when, &settings) == 0;
 }
 
+// The pause's settings as the terminal holds them once set, and whether they are still on it.
+termios pause_settings_as_set;
+volatile sig_atomic_t pause_settings_on = 0;
+
+bool set_pause_settings(int when)
+{
+    if (!set_if_in_front(pause_settings, when))
+        return false;
+    if (tcgetattr(STDIN_FILENO, &pause_settings_as_set) != 0)
+        pause_settings_as_set = pause_settings;
+    pause_settings_on = 1;
+    return true;
+}
+
+bool same_settings(const termios& one, const termios& other)
+{
+    return one.c_iflag == other.c_iflag && one.c_oflag == other.c_oflag &&
+           one.c_cflag == other.c_cflag && one.c_lflag == other.c_lflag &&
+           one.c_cc[VMIN] == other.c_cc[VMIN] && one.c_cc[VTIME] == other.c_cc[VTIME];
+}
+
 /*** signal handlers ***/
 
 extern "C" void put_back_and_die(int signal_number)
 {
-    set_if_in_front(found_settings);
+    put_back_found_settings();
     signal(signal_number, SIG_DFL);
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, signal_number);
+    // Taken at once, not once the handler returns.
+    sigprocmask(SIG_UNBLOCK, &ending, nullptr);
     raise(signal_number);
+    // The init of a PID namespace is spared its own signals' default actions.
+    _exit(128 + signal_number);
 }
 
 // Ctrl-Z is a key at the pause, so a stop comes from outside (kill -TSTP). The shell, and
@@ -83,7 +103,7 @@ extern "C" void put_back_and_die(int signal_number)
 extern "C" void put_back_stop_and_resume(int)
 {
     const int saved_errno = errno;
-    set_if_in_front(found_settings);
+    put_back_found_settings();
     struct sigaction handler = {};
     sigaction(SIGTSTP, nullptr, &handler);
     signal(SIGTSTP, SIG_DFL);
@@ -95,7 +115,7 @@ extern "C" void put_back_stop_and_resume(int)
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     sigprocmask(SIG_BLOCK, &stop, nullptr);
     sigaction(SIGTSTP, &handler, nullptr);
-    set_if_in_front(pause_settings);
+    set_pause_settings(TCSANOW);
     errno = saved_errno;
 }
 
@@ -105,7 +125,7 @@ extern "C" void put_back_stop_and_resume(int)
 extern "C" void take_up_pause_settings(int)
 {
     const int saved_errno = errno;
-    set_if_in_front(pause_settings);
+    set_pause_settings(TCSANOW);
     errno = saved_errno;
 }
 
@@ -122,6 +142,7 @@ void catch_signal(int signal_number, void (*handler)(int), struct sigaction& fou
         sigaddset(&action.sa_mask, ending);
     sigaddset(&action.sa_mask, SIGTSTP);
     sigaddset(&action.sa_mask, SIGCONT);
+    sigaddset(&action.sa_mask, starter_watch_signal);
     sigaction(signal_number, nullptr, &found);
     // A signal the program was started to ignore stays ignored.
     if (found.sa_handler != SIG_IGN || ignored == when_ignored::caught)
@@ -153,14 +174,16 @@ void release_pause_handlers()
 
 /*** the pause ***/
 
-// A stop and a continue are held off while the settings change, so that the handlers never
-// see pause_settings half written, nor put back settings older than the terminal's.
+// A stop, a continue and the starter's watch are held off while the settings change, so that
+// the handlers never see pause_settings half written, nor put back settings older than the
+// terminal's.
 sigset_t hold_job_control()
 {
     sigset_t job_control;
     sigemptyset(&job_control);
     sigaddset(&job_control, SIGTSTP);
     sigaddset(&job_control, SIGCONT);
+    sigaddset(&job_control, starter_watch_signal);
     sigset_t found_mask;
     sigprocmask(SIG_BLOCK, &job_control, &found_mask);
     return found_mask;
@@ -170,7 +193,7 @@ bool use_pause_settings(const termios& settings, int when)
 {
     const sigset_t found_mask = hold_job_control();
     pause_settings = settings;
-    const bool set = set_if_in_front(pause_settings, when);
+    const bool set = set_pause_settings(when);
     sigprocmask(SIG_SETMASK, &found_mask, nullptr);
     return set;
 }
@@ -178,7 +201,7 @@ bool use_pause_settings(const termios& settings, int when)
 void put_back_settings_and_handlers()
 {
     const sigset_t found_mask = hold_job_control();
-    set_if_in_front(found_settings);
+    put_back_found_settings();
     release_pause_handlers();
     sigprocmask(SIG_SETMASK, &found_mask, nullptr);
 }
@@ -213,18 +236,25 @@ letter_bytes letters_of_locale()
 }
 
 // The rest of a key of several bytes, such as an arrow key's escape sequence, is taken one byte
-// at a time, so that nothing typed after the key is taken with it.
+// at a time, so that nothing typed after the key is taken with it. The starter's watch waits
+// meanwhile: its look would start a read's wait for the next byte again.
 void take_rest_of_key(termios one_key, std::string key, letter_bytes letters)
 {
     one_key.c_cc[VMIN] = 0;
     one_key.c_cc[VTIME] = gap_within_a_key;
-    if (!use_pause_settings(one_key, TCSANOW))
-        return;
-    const auto give_up = std::chrono::steady_clock::now() + rest_of_key_limit;
-    char byte = 0;
-    while (!is_whole_key(key, letters) && std::chrono::steady_clock::now() < give_up &&
-           read_byte(byte))
-        key += byte;
+    sigset_t watched;
+    sigemptyset(&watched);
+    sigaddset(&watched, starter_watch_signal);
+    sigset_t found_mask;
+    sigprocmask(SIG_BLOCK, &watched, &found_mask);
+    if (use_pause_settings(one_key, TCSANOW)) {
+        const auto give_up = std::chrono::steady_clock::now() + rest_of_key_limit;
+        char byte = 0;
+        while (!is_whole_key(key, letters) && std::chrono::steady_clock::now() < give_up &&
+               read_byte(byte))
+            key += byte;
+    }
+    sigprocmask(SIG_SETMASK, &found_mask, nullptr);
 }
 
 void wait_on_terminal()
@@ -256,84 +286,19 @@ bool can_wait_for_key()
     return isatty(STDIN_FILENO) != 0 && in_foreground();
 }
 
-/*** a terminal that is not the game's own ***/
-
-// Started on a terminal that is not its controlling one (su -c, runuser, setsid -w), the game
-// is out of reach of the terminal's Ctrl-C, which goes to the program that started it. Once
-// that program ends, the game must end too: else it would go on reading beside the user's
-// shell. The kernel sends it a hang-up when its parent ends, which ends it as a hang-up of
-// the terminal would, the terminal's settings put back at the pause.
-bool reads_a_terminal_not_its_own()
-{
-    // The foreground's process group is told to the terminal's own session alone.
-    return isatty(STDIN_FILENO) != 0 && tcgetpgrp(STDIN_FILENO) == -1 && errno == ENOTTY;
-}
-
-void end_with_parent()
-{
-#if defined(__linux__)
-    prctl(PR_SET_PDEATHSIG, SIGHUP);
-#elif defined(__FreeBSD__)
-    int hang_up = SIGHUP;
-    procctl(P_PID, 0, PROC_PDEATHSIG_CTL, &hang_up);
-#endif
-}
-
-#if defined(__linux__)
-// The parent and the controlling terminal of a process, as /proc/PID/stat gives them: its
-// fields after the name in parentheses are the state, the parent, the process group, the
-// session and the terminal's device number.
-bool parent_and_terminal(pid_t pid, pid_t& parent, unsigned long& terminal)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
-        return false;
-    std::istringstream fields(line.substr(line.rfind(')') + 1));
-    char state = 0;
-    pid_t group = 0;
-    pid_t session = 0;
-    long device = 0;
-    if (!(fields >> state >> parent >> group >> session >> device))
-        return false;
-    terminal = static_cast<unsigned long>(device);
-    return true;
-}
-
-// Whether a program that holds the game's terminal as its controlling one still waits above
-// the game: su, setsid -w, or the shell behind them. Where the parent ended before the kernel
-// was asked to send the hang-up, the game has been handed to init or to a subreaper, above
-// which no such program is.
-bool starter_is_there()
-{
-    struct stat terminal = {};
-    if (fstat(STDIN_FILENO, &terminal) != 0)
-        return true;
-    pid_t pid = getppid();
-    for (int depth = 0; pid > 1 && depth < 64; ++depth) {
-        pid_t parent = 0;
-        unsigned long device = 0;
-        if (!parent_and_terminal(pid, parent, device))
-            return true;
-        // The kernel's encoding of a device number in /proc.
-        const unsigned long major_number = (device >> 8) & 0xfff;
-        const unsigned long minor_number = (device & 0xff) | ((device >> 12) & 0xfff00);
-        if (device != 0 && major_number == major(terminal.st_rdev) &&
-            minor_number == minor(terminal.st_rdev))
-            return true;
-        pid = parent;
-    }
-    return false;
-}
-#else
-// Without /proc, a parent that ended first shows only as init's adoption.
-bool starter_is_there()
-{
-    return getppid() != 1;
-}
-#endif
-
 } // namespace
+
+/*** the settings put back ***/
+
+void put_back_found_settings()
+{
+    if (!pause_settings_on)
+        return;
+    termios now = {};
+    if (tcgetattr(STDIN_FILENO, &now) == 0 && same_settings(now, pause_settings_as_set))
+        set_if_in_front(found_settings);
+    pause_settings_on = 0;
+}
 
 /*** the platform's entry points ***/
 
@@ -342,16 +307,11 @@ bool on_windows()
     return false;
 }
 
-bool set_up_console()
+std::string_view set_up_console()
 {
     // A reader that went away must show as a failed write, not end the game by a signal.
     signal(SIGPIPE, SIG_IGN);
-    if (!reads_a_terminal_not_its_own())
-        return true;
-    // Asked first, so that a parent that ends from here on is seen by the kernel, and one that
-    // ended before is seen by the check.
-    end_with_parent();
-    return starter_is_there();
+    return watch_starter();
 }
 
 void wait_for_key()

@@ -62,14 +62,14 @@ bool on_windows()
     return true;
 }
 
-bool set_up_console()
+std::string_view set_up_console()
 {
     found_input_code_page = GetConsoleCP();
     found_output_code_page = GetConsoleOutputCP();
     SetConsoleCtrlHandler(on_console_event, TRUE);
     SetConsoleCP(game_code_page);
     SetConsoleOutputCP(game_code_page);
-    return true;
+    return {};
 }
 
 void wait_for_key()

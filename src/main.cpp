@@ -6,6 +6,7 @@
 
 #include <iostream>
 #include <optional>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
@@ -15,8 +16,8 @@ int main(int argc, char** argv)
             answer_arguments(arguments_after_name(argc, argv), std::cout, std::cerr, on_windows()))
         return *status;
 
-    if (!set_up_console()) {
-        std::cerr << texts::program_name << ": " << texts::starter_ended << std::endl;
+    if (const std::string_view refusal = set_up_console(); !refusal.empty()) {
+        std::cerr << texts::program_name << ": " << refusal << std::endl;
         return 1;
     }
     const game_end end = play_game(std::cin, std::cout, std::cerr);

@@ -39,8 +39,11 @@ inline constexpr const char* pause_prompt = "Press any key to continue . . .";
 // the help.
 inline constexpr std::string_view program_name = "guessing_game";
 inline constexpr std::string_view input_ended = "input ended before the game was over.";
-inline constexpr std::string_view starter_ended =
-    "the terminal is not this game's own, and what started it there has ended.";
+// A game refused on a terminal that is not its own, saying what it saw.
+inline constexpr std::string_view terminal_held_elsewhere =
+    "the terminal is another session's, and nothing that started the game is in it.";
+inline constexpr std::string_view parent_is_process_1 =
+    "the terminal is not this game's own, and the game's parent is process 1.";
 inline constexpr std::string_view output_failed = "output could not be written.";
 inline constexpr std::string_view unknown_argument = "unknown argument";
 inline constexpr std::string_view unexpected_argument = "unexpected argument";
@@ -86,7 +89,8 @@ using every_text =
                   checked_text<power_question_tail>, checked_text<report_lead>,
                   checked_text<no_number_fits, std::numeric_limits<std::int32_t>::max()>,
                   checked_text<pause_prompt>, checked_text<program_name>, checked_text<input_ended>,
-                  checked_text<starter_ended>, checked_text<output_failed>,
+                  checked_text<terminal_held_elsewhere>, checked_text<parent_is_process_1>,
+                  checked_text<output_failed>,
                   checked_text<unknown_argument>, checked_text<unexpected_argument>,
                   checked_text<try_help>, checked_text<posix_help>, checked_text<windows_help>>;
 

@@ -92,10 +92,12 @@ class TerminalGame:
 
     cc changes some of the terminal's control characters first (as stty min 0 would);
     stdout=subprocess.PIPE sends the output to a pipe; nonblocking leaves the terminal in
-    O_NONBLOCK, as a careless earlier program might; typed_ahead is typed before the start."""
+    O_NONBLOCK, as a careless earlier program might; typed_ahead is typed before the start;
+    controlling=False leaves the terminal nobody's controlling one, as a harness that only
+    hands a program its pseudo-terminal does."""
 
     def __init__(self, command, cc=None, stdout=None, before_exec=None, nonblocking=False,
-                 typed_ahead=b"", env=None):
+                 typed_ahead=b"", env=None, controlling=True):
         self.master, self.slave = os.openpty()
         if cc:
             settings = termios.tcgetattr(self.slave)
@@ -108,7 +110,8 @@ class TerminalGame:
         self.found = termios.tcgetattr(self.slave)
 
         def take_terminal():
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            if controlling:
+                fcntl.ioctl(0, termios.TIOCSCTTY, 0)
             # A test run in the background of a script would pass on an interrupt and a quit
             # ignored, as such a script's shell ignores them.
             for ending in (signal.SIGINT, signal.SIGQUIT):

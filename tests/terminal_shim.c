@@ -11,6 +11,8 @@
  * SHIM_STOP_ON_SECOND_STOP_CATCH, when set, sends SIGTSTP to the game as it installs a handler
  * for SIGTSTP the second time, before the handler is in place: the first is the pause's, the
  * second the stop handler's own, putting itself back after the stop.
+ * SHIM_NO_PARENT_DEATH_NOTICE, when set, withholds the kernel's notice of the parent's end
+ * (prctl's PR_SET_PDEATHSIG), as a system without one would: the call succeeds and does nothing.
  *
  * tcsetattr and sigaction may run inside the game's signal handlers, so they call only what
  * POSIX allows there (open, write, close, kill, getpid and the string functions): what they
@@ -19,9 +21,11 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,14 +33,17 @@ static const char* log_path;
 static int put_back_signal;
 static int stop_on_second_stop_catch;
 static int continue_on_catch;
+static int no_parent_death_notice;
 static int (*real_tcsetattr)(int, int, const struct termios*);
 static int (*real_sigaction)(int, const struct sigaction*, struct sigaction*);
+static int (*real_prctl)(int, ...);
 
 static void resolve_real_functions(void)
 {
     real_tcsetattr = (int (*)(int, int, const struct termios*))dlsym(RTLD_NEXT, "tcsetattr");
     real_sigaction =
         (int (*)(int, const struct sigaction*, struct sigaction*))dlsym(RTLD_NEXT, "sigaction");
+    real_prctl = (int (*)(int, ...))dlsym(RTLD_NEXT, "prctl");
 }
 
 __attribute__((constructor)) static void read_settings(void)
@@ -46,6 +53,7 @@ __attribute__((constructor)) static void read_settings(void)
     put_back_signal = signal_name ? atoi(signal_name) : 0;
     stop_on_second_stop_catch = getenv("SHIM_STOP_ON_SECOND_STOP_CATCH") != NULL;
     continue_on_catch = getenv("SHIM_CONTINUE_ON_CATCH") != NULL;
+    no_parent_death_notice = getenv("SHIM_NO_PARENT_DEATH_NOTICE") != NULL;
     resolve_real_functions();
 }
 
@@ -108,6 +116,23 @@ int sigaction(int signal_number, const struct sigaction* action, struct sigactio
     if (signal_number == SIGCONT && catches && continue_on_catch)
         kill(getpid(), SIGCONT);
     return result;
+}
+
+/* prctl takes up to four more arguments, each as wide as a long. */
+int prctl(int option, ...)
+{
+    va_list arguments;
+    va_start(arguments, option);
+    const unsigned long second = va_arg(arguments, unsigned long);
+    const unsigned long third = va_arg(arguments, unsigned long);
+    const unsigned long fourth = va_arg(arguments, unsigned long);
+    const unsigned long fifth = va_arg(arguments, unsigned long);
+    va_end(arguments);
+    if (option == PR_SET_PDEATHSIG && no_parent_death_notice)
+        return 0;
+    if (!real_prctl)
+        resolve_real_functions();
+    return real_prctl(option, second, third, fourth, fifth);
 }
 
 static const char* disposition(int signal_number)

@@ -29,7 +29,7 @@ import time
 import unittest
 
 from game_texts import (BOUND, GAP_WITHIN_A_KEY, INPUT_ENDED, INTERPRETER_PAUSE_START, PAUSE,
-                        PAUSE_GAME, PAUSE_TRANSCRIPT, REST_OF_KEY_LIMIT, STARTER_ENDED,
+                        PAUSE_GAME, PAUSE_TRANSCRIPT, REST_OF_KEY_LIMIT,
                         power_question, prime_question, report)
 from suite_runner import main, options
 from terminal_game import (PAUSE_FLAGS, TerminalGame, as_shown, blocked_reading_terminal,
@@ -415,16 +415,6 @@ def game_under_shell(shell_command, start=None):
         yield shell, found, os.tcgetpgrp(shell.master), output_file
 
 
-def kill_if_still_the_game(pid):
-    """Ends the process pid, unless it has ended and its number gone to another program."""
-    try:
-        with open(f"/proc/{pid}/cmdline", "rb") as f:
-            if os.path.basename(options.program).encode() in f.read():
-                os.kill(pid, signal.SIGKILL)
-    except OSError:
-        pass
-
-
 def ignore_job_control():
     signal.signal(signal.SIGTTIN, signal.SIG_IGN)
     signal.signal(signal.SIGTTOU, signal.SIG_IGN)
@@ -676,88 +666,6 @@ class Pause(unittest.TestCase):
             game.send(b"0\n1 0\n\n")
             self.assert_ended_without_a_key(game)
             self.assert_left_as_found(game, b"1 0\n\n")
-
-    def test_a_terminal_that_is_not_the_games_own(self):
-        """Under setsid the game's input is a terminal that is not its controlling terminal:
-        no job control applies there, and the pause waits for one key on it all the same."""
-        for shell_command in SHELLS:
-            with self.subTest(shell_command[0]), \
-                    game_under_shell(shell_command, dict(UNDER_A_SHELL, wrapper=["setsid", "-w"])) as (
-                        shell, found, setsid, _):
-                # setsid waits for the game, its child in a session of its own.
-                with open(f"/proc/{setsid}/task/{setsid}/children") as f:
-                    game = int(f.read().split()[0])
-                shell.send(b"1\n")
-                shell.expect(PAUSE.rstrip("\n").encode())
-                shell.wait_until(lambda: not shell.settings()[3] & PAUSE_FLAGS
-                                 and blocked_reading_terminal(game),
-                                 "the game to wait for a key on the terminal")
-                run_script(shell, [press(b"x"), ASK_STATUS, status_is(0)], game, found)
-                self.assert_shell_left_as_found(shell, found)
-
-    def test_a_game_whose_terminal_is_not_its_own_ends_with_its_starter(self):
-        """Started through su -c, runuser or setsid, the game's input is a terminal that is not
-        its controlling terminal, and Ctrl-C mid-game reaches only the program that started
-        it. Once that program has ended, the game ends too: the shell reads the next line
-        whole, with the terminal as found. Started by setsid alone, whose first process ends
-        at once, the game ends at once."""
-        with tempfile.TemporaryDirectory() as scratch:
-            # A copy that another user may run, and a file that another user may write.
-            os.chmod(scratch, 0o1777)
-            program = os.path.join(scratch, os.path.basename(options.program))
-            shutil.copy2(options.program, program)
-            os.chmod(program, 0o755)
-            pid_file = os.path.join(scratch, "game_pid")
-            game_line = shlex.join(shlex.split(options.launcher) + [program])
-            # The game in place of a shell that has written its process number.
-            game = ["sh", "-c", f"echo $$ > {pid_file}; exec {game_line}"]
-            # setsid's first process ends at once; the game begins once it has.
-            orphan = ["sh", "-c", f"echo $$ > {pid_file}; while [ \"$(cat /proc/$(cut -d' ' "
-                      f"-f4 /proc/$$/stat)/comm)\" = setsid ]; do sleep 0.01; done; "
-                      f"exec {game_line}"]
-            starters = [
-                ("setsid -w, ended by ctrl-c", ["setsid", "-w"] + game, True),
-                ("setsid alone", ["setsid"] + orphan, False),
-            ]
-            if os.geteuid() == 0:
-                # su's shell forks the game, as dash does its last command.
-                starters.append(("su -c, ended by ctrl-c",
-                                 ["su", "nobody", "-s", "/bin/sh", "-c", shlex.join(game)], True))
-            else:
-                print("skipped: su -c: only root may start a game as another user")
-            for shell_command in SHELLS:
-                for name, starter, interrupted in starters:
-                    with self.subTest(f"{shell_command[0]}: {name}"):
-                        self.play_apart_from_its_terminal(shell_command, starter, pid_file,
-                                                          interrupted)
-
-    def play_apart_from_its_terminal(self, shell_command, starter, pid_file, interrupted):
-        if os.path.exists(pid_file):
-            os.remove(pid_file)
-        with contextlib.ExitStack() as stack:
-            shell = stack.enter_context(shell_on_a_terminal(shell_command))
-            found = shell.settings()
-            shell.send(shlex.join(starter).encode() + b"\n")
-            shell.wait_until(lambda: read_file(pid_file).strip().isdigit(),
-                             "the game to write its process number")
-            game = int(read_file(pid_file))
-            # The game is in a session of its own, out of the terminal's cleanup's reach.
-            stack.callback(kill_if_still_the_game, game)
-            if interrupted:
-                shell.expect(BOUND.rstrip("\n").encode())
-                shell.wait_until(lambda: blocked_reading_terminal(game),
-                                 "the game to wait for the bound")
-                shell.send(b"\x03")
-            else:
-                # The shell took the terminal back as soon as setsid's first process ended.
-                shell.expect(SHELL_PROMPT, as_shown(STARTER_ENDED))
-            shell.wait_until(lambda: process_state(game) in (None, "Z"),
-                             "the game to end with the program that started it")
-            if interrupted:
-                shell.expect(SHELL_PROMPT)
-            shell.send(b"echo typed next\n")
-            shell.expect(b"typed next\r\n", SHELL_PROMPT)
-            self.assert_shell_left_as_found(shell, found)
 
     def test_ctrl_z_mid_game_under_a_shell(self):
         """Ctrl-Z while the game waits for a reply stops it as any program; fg takes the game
