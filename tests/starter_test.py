@@ -80,6 +80,10 @@ os.execvp(sys.argv[2], sys.argv[2:])
 
 PR_SET_CHILD_SUBREAPER = 36
 
+# Long enough for the game to look at its starter several times: a game that took a live
+# starter for one that has ended would be gone by then.
+LOOKS_TAKEN = 1.0
+
 # How a game whose starter lives is played: the bound 1 is typed, the game reports 1 and
 # waits at its pause, and one key ends it.
 LiveRow = collections.namedtuple("LiveRow", "name starter needs")
@@ -264,6 +268,8 @@ class Starter(unittest.TestCase):
                 shell.send(b"x\n")
             else:
                 shell.wait_until(lambda: waits_apart(shell, game), "the game's pause")
+                time.sleep(LOOKS_TAKEN)
+                self.assertTrue(waits_apart(shell, game), "the pause no longer waits")
                 shell.send(b"x")
             shell.wait_until(lambda: ended(game), "the game to end after its key")
             shell.expect(SHELL_PROMPT)
@@ -297,6 +303,8 @@ class Starter(unittest.TestCase):
                 terminal.send(b"3\n1\n0\n0\n")
                 terminal.expect(as_shown(report(2)), PAUSE.rstrip("\n").encode())
                 terminal.wait_until(lambda: waits_apart(terminal, game), "the game's pause")
+                time.sleep(LOOKS_TAKEN)
+                self.assertTrue(waits_apart(terminal, game), "the pause no longer waits")
                 terminal.send(b"xy")
                 terminal.wait_until(lambda: read_file(status_file), "the game's status")
                 self.assertEqual(read_file(status_file), "0")
@@ -319,6 +327,8 @@ class Starter(unittest.TestCase):
                 other.send(b"1\n")
                 other.expect(as_shown(report(1)), PAUSE.rstrip("\n").encode())
                 other.wait_until(lambda: waits_apart(other, game), "the game's pause")
+                time.sleep(LOOKS_TAKEN)
+                self.assertTrue(waits_apart(other, game), "the pause no longer waits")
                 other.send(b"x")
                 shell.expect(SHELL_PROMPT)
                 shell.send(b'echo "status $?"\n')
