@@ -21,7 +21,8 @@ set(debian_name guessing-game)
 find_program(GZIP_COMMAND gzip)
 if(NOT GZIP_COMMAND)
     set(CPACK_GUESSING_GAME_REFUSAL
-        "No gzip: the Debian package cannot be made; install the Debian package gzip")
+        "No gzip: the Debian package cannot be made; install the Debian package gzip, "
+        "then configure again")
     message(STATUS "${CPACK_GUESSING_GAME_REFUSAL}")
 else()
     configure_file(doc/changelog.in changelog @ONLY)

@@ -32,8 +32,7 @@ function(epoch_of_day day variable)
 endfunction()
 
 # The day of this version's release, written here alone: the changelog's and the manual
-# page's dates come from it, and so do the packages' times where there is no git history to
-# give the last commit's.
+# page's dates come from it, and so do the packages' times.
 set(GUESSING_GAME_RELEASE_DAY 2026-12-22)
 epoch_of_day(${GUESSING_GAME_RELEASE_DAY} GUESSING_GAME_RELEASE_EPOCH)
 # string(TIMESTAMP) tells the time of SOURCE_DATE_EPOCH where it is set.
@@ -47,11 +46,14 @@ set(ENV{SOURCE_DATE_EPOCH} "${caller_source_date}")
 # were there before are left as they are.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The directories new to an install are kept one a variable, numbered, not in a list: a prefix
+# or a DESTDIR may hold a ";", which a list would split into paths outside them.
 function(install_opens_new_directories)
-    set(destinations ${ARGN})
-    install(CODE "set(guessing_game_destinations [[${destinations}]])")
+    foreach(destination IN LISTS ARGN)
+        install(CODE "list(APPEND guessing_game_destinations [[${destination}]])")
+    endforeach()
     install(CODE [[
-        set(guessing_game_new_directories "")
+        set(guessing_game_new_directories 0)
         # As file(INSTALL) places them: a relative prefix from the directory where the
         # install runs, then DESTDIR before it, which may be relative too.
         foreach(destination IN LISTS guessing_game_destinations)
@@ -61,7 +63,8 @@ function(install_opens_new_directories)
             endif()
             get_filename_component(parent "${directory}" DIRECTORY)
             while(NOT EXISTS "${directory}" AND NOT parent STREQUAL directory)
-                list(APPEND guessing_game_new_directories "${directory}")
+                math(EXPR guessing_game_new_directories "${guessing_game_new_directories} + 1")
+                set("guessing_game_new_directory_${guessing_game_new_directories}" "${directory}")
                 set(directory "${parent}")
                 get_filename_component(parent "${directory}" DIRECTORY)
             endwhile()
@@ -70,10 +73,12 @@ function(install_opens_new_directories)
 endfunction()
 function(install_opened_new_directories)
     install(CODE [[
-        if(guessing_game_new_directories)
-            file(CHMOD ${guessing_game_new_directories} DIRECTORY_PERMISSIONS
-                 ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
-        endif()
+        foreach(number RANGE ${guessing_game_new_directories})
+            if(number GREATER 0)
+                file(CHMOD "${guessing_game_new_directory_${number}}" DIRECTORY_PERMISSIONS
+                     ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+            endif()
+        endforeach()
     ]])
 endfunction()
 

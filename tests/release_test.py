@@ -19,6 +19,7 @@ usage: release_test.py install CMAKE BUILD_DIR VERSION [LAUNCHER]
 
 import argparse
 import calendar
+import collections
 import contextlib
 import gzip
 import hashlib
@@ -42,6 +43,9 @@ GAME_END = report(12)
 MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES", "NOTES"]
 MAX_EXE_SIZE = 1024 * 1024
 SOURCE_DATE = 1700000000
+# Just outside the times that every package holds, a zip's 1980-01-01 to 2107-12-31, and far
+# outside, where the file system's own limits would decide.
+FAR_SOURCE_DATES = ["315532799", "4354819200", "99999999999", "000000000000315532800000"]
 
 
 # ---- what a binary carries ----
@@ -236,6 +240,37 @@ def check_install(cmake, build_dir, version, launcher=""):
         if uninstall.returncode != 0 or left:
             problems.append(f"the uninstall command left {left}:\n{uninstall.stderr}")
         problems += relative_install_problems(cmake, build_dir, scratch)
+        problems += semicolon_install_problems(cmake, build_dir, scratch)
+    return problems
+
+
+def semicolon_install_problems(cmake, build_dir, scratch):
+    """Installs whose prefix, or DESTDIR, holds a ";", under umask 077, beside a closed directory
+    named as the path up to the ";": each ends, lays the files down under the path whole, opens
+    the directories it made to all, and leaves the closed one as it was."""
+    problems = []
+    for what, prefix, destdir in [("a prefix", "priv;x", None), ("a DESTDIR", "/usr", "stage;y")]:
+        where = os.path.join(scratch, f"with_a_semicolon_in_{what.split()[1]}")
+        stem = (destdir or prefix).split(";")[0]
+        os.makedirs(os.path.join(where, stem), mode=0o700)
+        environment = dict(os.environ, DESTDIR=os.path.join(where, destdir)) if destdir else None
+        run = subprocess.run([cmake, "--install", build_dir, "--prefix",
+                              prefix if destdir else os.path.join(where, prefix)], cwd=where,
+                             env=environment, capture_output=True, text=True, umask=0o077,
+                             timeout=60)
+        top = os.path.join(destdir, prefix.lstrip("/")) if destdir else prefix
+        laid = sorted(os.path.relpath(os.path.join(d, n), where)
+                      for d, _, names in os.walk(where) for n in names)
+        expected = sorted(os.path.normpath(os.path.join(top, name)) for name in INSTALLED)
+        if run.returncode != 0 or laid != expected:
+            problems.append(f"the install with a ';' in {what} gave status {run.returncode} and "
+                            f"laid down {laid}, not {expected}:\n{run.stderr}")
+        if os.stat(os.path.join(where, stem)).st_mode & 0o777 != 0o700:
+            problems.append(f"the install with a ';' in {what} opened {stem}, outside it")
+        closed = closed_directories(os.path.join(where, destdir or prefix), scratch)
+        if closed:
+            problems.append(f"under umask 077 the install with a ';' in {what} made "
+                            f"directories not open to all: {closed}")
     return problems
 
 
@@ -350,14 +385,19 @@ def package_line_problems(source):
     makes no package:
     - without dpkg-shlibdeps, naming dpkg-dev: a package without Depends would install, and
       fail to run, where the C++ runtime is missing;
-    - with a SOURCE_DATE_EPOCH that is not a whole number of seconds, naming it;
-    - without gzip, naming it, as configure did."""
+    - with a SOURCE_DATE_EPOCH that is not a whole number of seconds, or outside the times
+      every package holds (1980-01-01 to 2107-12-31), naming it;
+    - without gzip, naming it, as configure did, and saying to configure again."""
     problems = []
     refusals = [
         ("without dpkg-shlibdeps", "dpkg-dev", {"hidden": "dpkg-shlibdeps"}),
         ("with SOURCE_DATE_EPOCH=abc", "SOURCE_DATE_EPOCH", {"SOURCE_DATE_EPOCH": "abc"}),
+    ] + [
+        (f"with SOURCE_DATE_EPOCH={far}", "SOURCE_DATE_EPOCH", {"SOURCE_DATE_EPOCH": far})
+        for far in FAR_SOURCE_DATES
+    ] + [
         # Last: configured again without gzip, the build has no compressed pages.
-        ("without gzip", "No gzip", {"hidden": "gzip", "configured_again": True}),
+        ("without gzip", "configure again", {"hidden": "gzip", "configured_again": True}),
     ]
     for what, named, how in refusals:
         remove_built_packages(source)
@@ -454,7 +494,25 @@ def program_problems(program):
     for feature in HARDENING:
         if f" {feature}: yes" not in hardening:
             problems.append(f"hardening-check does not find {feature}:\n{hardening}")
-    return problems
+    return problems + control_flow_problems(program)
+
+
+def control_flow_problems(program):
+    """On x86-64 the code carries the landing pads of indirect branch tracking, as
+    -fcf-protection makes it. Whether the program's property note asks the kernel for IBT and
+    shadow stacks is for every object linked in to say, the C library's start files too, and
+    Debian 12's say nothing: the guide claims the pads alone, and this shows which holds here."""
+    if os.uname().machine != "x86_64":
+        return []
+    code = subprocess.run(["objdump", "-d", program], capture_output=True, text=True,
+                          check=True).stdout
+    notes = subprocess.run(["readelf", "-n", program], capture_output=True, text=True,
+                           check=True).stdout
+    marked = [line.strip() for line in notes.splitlines() if "x86 feature" in line]
+    print(f"endbr64: {code.count('endbr64')} in the code; property note: {marked or 'none'}")
+    if "endbr64" not in code:
+        return ["the packaged program has no endbr64: it was not built with -fcf-protection"]
+    return []
 
 
 def documents_problems(unpacked, version):
@@ -511,6 +569,19 @@ def check_zip(source_dir, version, launcher):
                                             SOURCE_DATE_EPOCH=str(SOURCE_DATE))
         if not archive:
             return problems
+        # Refused by name before anything is packed, with no zip left.
+        os.remove(archive)
+        for far in FAR_SOURCE_DATES:
+            said = []
+            made, _ = made_package(os.path.join(scratch, "checkout"), "mingw-release",
+                                   said=said, SOURCE_DATE_EPOCH=far)
+            if made or "SOURCE_DATE_EPOCH" not in said[0]:
+                problems.append(f"with SOURCE_DATE_EPOCH={far} the zip was made, or its refusal "
+                                f"did not name it: {said[0]}")
+        archive, made = made_package(os.path.join(scratch, "checkout"), "mingw-release",
+                                     SOURCE_DATE_EPOCH=str(SOURCE_DATE))
+        if not archive:
+            return problems + made
         if os.path.basename(archive) != f"guessing_game-{version}-win64.zip":
             problems.append(f"the zip is named {os.path.basename(archive)}")
         with zipfile.ZipFile(archive) as z:
@@ -646,24 +717,24 @@ def differences(first, second, name):
 # Where each build is made, and by a builder with which umask, time zone and locale. The time
 # zones are 14 hours east and 12 west of UTC, a day apart, and need no time zone database.
 # One builds on a tmpfs, whose directories have other sizes than ext4's and list their
-# entries in another order. When the test runs as root, two build a checkout that another user
-# owns, as in a container: one as it is, one whose git configuration names a command for each
-# setting that could run one, none of which may run. Two build an export, with no history:
-# one alone, one inside another repository, whose history is not the export's.
+# entries in another order. Two build on branches whose names hold a "+", as Debian's do.
+# When the test runs as root, one builds a checkout that another user owns, as in a container.
+# Two build an export, with no history: one alone, one inside another repository, whose
+# history is not the export's. All make the same bytes, dated to the release day.
+Builder = collections.namedtuple("Builder", "directory umask time_zone locale file_system owner "
+                                 "branch export", defaults=(None, None, None, None))
 BUILDERS = [
-    ("first", 0o022, "UTC0", "C", {}),
-    ("second_at_a_longer_path", 0o002, "EAST-14", "C.UTF-8", {}),
-    ("third", 0o077, "WEST+12", "POSIX", {}),
-    ("on_a_tmpfs", 0o022, "UTC0", "C", {"file_system": "/dev/shm"}),
-    ("owned_by_nobody", 0o022, "UTC0", "C", {"owner": "nobody"}),
-    ("owned_by_nobody_whose_git_would_run_commands", 0o022, "UTC0", "C",
-     {"owner": "nobody", "commands_in_git_config": True}),
-    ("exported", 0o022, "UTC0", "C", {"export": "alone"}),
-    ("exported_inside_another_repository", 0o077, "EAST-14", "C.UTF-8",
-     {"export": "inside another repository"}),
+    Builder("first", 0o022, "UTC0", "C"),
+    Builder("second_at_a_longer_path", 0o002, "EAST-14", "C.UTF-8"),
+    Builder("third", 0o077, "WEST+12", "POSIX"),
+    Builder("on_a_tmpfs", 0o022, "UTC0", "C", file_system="/dev/shm"),
+    Builder("on_a_branch_named_fix-c++17", 0o022, "UTC0", "C", branch="fix-c++17"),
+    Builder("on_a_debian_branch", 0o002, "EAST-14", "C.UTF-8", branch="debian/1.0.0+ds-1"),
+    Builder("owned_by_nobody", 0o022, "UTC0", "C", owner="nobody"),
+    Builder("exported", 0o022, "UTC0", "C", export="alone"),
+    Builder("exported_inside_another_repository", 0o077, "EAST-14", "C.UTF-8",
+            export="inside another repository"),
 ]
-NO_HISTORY = re.compile(r"No git history: the package is dated to the release day, "
-                        r"(\d{4}-\d{2}-\d{2})")
 
 
 def file_system_type(path):
@@ -671,15 +742,16 @@ def file_system_type(path):
                           check=True).stdout.strip()
 
 
-def why_not(how):
+def why_not(builder):
     """Why a builder cannot be tried on this machine, or None."""
-    if "file_system" in how:
-        where = how["file_system"]
-        if (not os.path.isdir(where) or file_system_type(where) != "tmpfs" or
-                not os.access(where, os.W_OK | os.X_OK)):
-            return f"{where} is not a tmpfs that this user may write here"
-    if "owner" in how and os.geteuid() != 0:
+    where = builder.file_system
+    if where and (not os.path.isdir(where) or file_system_type(where) != "tmpfs" or
+                  not os.access(where, os.W_OK | os.X_OK)):
+        return f"{where} is not a tmpfs that this user may write here"
+    if builder.owner and os.geteuid() != 0:
         return "only root can build a checkout that another user owns"
+    if builder.branch and not shutil.which("git"):
+        return "no git to make the branch with"
     return None
 
 
@@ -694,60 +766,6 @@ def give_to(owner, top):
 def git(*arguments, cwd, text_input=None, **environment):
     return subprocess.run(["git", *arguments], cwd=cwd, input=text_input, capture_output=True,
                           text=True, check=True, env=dict(os.environ, **environment)).stdout
-
-
-# What a git configuration can name for git to run: signature programs, with signatures
-# shown; the file system monitor; pagers; diff and merge programs, text conversion and
-# filters (by the attributes in .git/info); hooks; editors; credential, askpass and ssh
-# programs; commands for alternates and packs; and the remote that a partial clone fetches a
-# missing object from.
-RUN_BY_GIT_CONFIG = ["gpg.program", "gpg.ssh.program", "gpg.x509.program", "core.fsmonitor",
-                     "core.pager", "pager.log", "pager.show", "pager.cat-file", "diff.external",
-                     "diff.named.textconv", "diff.named.command", "merge.named.driver",
-                     "filter.named.clean", "filter.named.smudge", "filter.named.process",
-                     "core.editor", "sequence.editor", "core.askPass", "core.sshCommand",
-                     "core.alternateRefsCommand",
-                     "uploadpack.packObjectsHook", "remote.origin.uploadpack"]
-HOOKS = ["pre-commit", "post-checkout", "post-merge", "post-rewrite", "reference-transaction",
-         "fsmonitor-watchman", "post-index-change", "pre-auto-gc"]
-
-
-def plant_commands_in_git_config(source, scratch):
-    """Makes the checkout's last commit a signed one, of the same tree, parents and times,
-    and has its git configuration name a command for each setting that could run one.
-    Returns the file that the command makes wherever it runs."""
-    commit = git("cat-file", "commit", "HEAD", cwd=source)
-    header, message = commit.split("\n\n", 1)
-    signature = ("gpgsig -----BEGIN PGP SIGNATURE-----\n \n iQEzBAABCAAdFiEE\n"
-                 " -----END PGP SIGNATURE-----")
-    signed = git("hash-object", "-t", "commit", "-w", "--stdin", cwd=source,
-                 text_input=f"{header}\n{signature}\n\n{message}").strip()
-    git("update-ref", "HEAD", signed, cwd=source)
-
-    ran = os.path.join(scratch, "commands_run")
-    os.makedirs(ran)
-    os.chmod(ran, 0o1777)
-    command = os.path.join(scratch, "command_named_by_git_config")
-    with open(command, "w") as f:
-        f.write(f"#!/bin/sh\nid > {shlex.quote(ran)}/\"$$\"\ncat >/dev/null\nexit 1\n")
-    os.chmod(command, 0o755)
-    hooks = os.path.join(source, ".git", "planted_hooks")
-    os.makedirs(hooks)
-    for hook in HOOKS:
-        os.symlink(command, os.path.join(hooks, hook))
-    config = os.path.join(source, ".git", "config")
-    for name in RUN_BY_GIT_CONFIG:
-        git("config", "-f", config, name, command, cwd=source)
-    settings = [("log.showSignature", "true"), ("core.hooksPath", hooks),
-                ("core.repositoryFormatVersion", "1"), ("extensions.partialClone", "origin"),
-                ("remote.origin.promisor", "true"), ("remote.origin.url", f"ext::{command}"),
-                ("protocol.ext.allow", "always"), ("credential.helper", f"!{command}")]
-    for name, value in settings:
-        git("config", "-f", config, name, value, cwd=source)
-    os.makedirs(os.path.join(source, ".git", "info"), exist_ok=True)
-    with open(os.path.join(source, ".git", "info", "attributes"), "w") as f:
-        f.write("* diff=named merge=named filter=named\n")
-    return ran
 
 
 def export_inside_another_repository(source_dir, scratch, directory, umask):
@@ -774,80 +792,65 @@ def package_times(path):
             for _, _, _, mtime, _ in tar_entries(member).values()}
 
 
-def dating_problems(directory, package, said, exported):
-    """An export is dated to the release day, and says so; a checkout with history is not."""
-    found = NO_HISTORY.search(said)
-    if not exported:
-        return [f"{directory} has history, yet its build said {found[0]!r}"] if found else []
-    if not found:
-        return [f"{directory}, an export, was not dated to the release day by the line that "
-                f"says so:\n{said}"]
-    day = calendar.timegm(time.strptime(found[1], "%Y-%m-%d"))
+def dating_problems(directory, package, release_day):
+    """Every time in the package is the release day's start."""
+    day = calendar.timegm(time.strptime(release_day, "%Y-%m-%d"))
     times = package_times(package)
     if times != {day}:
-        return [f"{directory}, an export, records the times {sorted(times)}, not the release "
-                f"day {found[1]} ({day})"]
+        return [f"{directory} records the times {sorted(times)}, not the release day "
+                f"{release_day} ({day})"]
     return []
 
 
-def check_reproducible(source_dir, preset, package_name):
-    """Any two checkouts of one commit with its history make the same bytes, and so do any two
-    exports of it."""
+def check_reproducible(source_dir, preset, package_name, release_day):
+    """Any two checkouts of one commit make the same bytes, whatever their branch is called
+    and whether they have history or not."""
     problems = []
     with contextlib.ExitStack() as stack:
         scratch = stack.enter_context(tempfile.TemporaryDirectory())
-        packages = {False: [], True: []}
-        for directory, umask, time_zone, locale, how in BUILDERS:
-            reason = why_not(how)
+        packages = []
+        for builder in BUILDERS:
+            directory, umask = builder.directory, builder.umask
+            reason = why_not(builder)
             if reason:
                 print(f"skipped: {directory}: {reason}")
                 continue
             where = scratch
-            if "file_system" in how:
-                where = stack.enter_context(tempfile.TemporaryDirectory(dir=how["file_system"]))
-            exported = "export" in how
-            if how.get("export") == "inside another repository":
+            if builder.file_system:
+                where = stack.enter_context(tempfile.TemporaryDirectory(dir=builder.file_system))
+            if builder.export == "inside another repository":
                 source = export_inside_another_repository(source_dir, scratch, directory, umask)
             else:
                 source = os.path.join(where, directory)
-                checkout(source_dir, source, umask, history=not exported)
-            if any(packages.values()):
+                checkout(source_dir, source, umask, history=not builder.export)
+            if builder.branch:
+                git("checkout", "-q", "-b", builder.branch, cwd=source)
+            if packages:
                 # Later, and from files a day older: no clock may reach the package.
                 time.sleep(3)
                 day_ago = time.time() - 86400
                 for root, _, names in os.walk(source):
                     for name in names:
                         os.utime(os.path.join(root, name), (day_ago, day_ago))
-            commands_run = None
-            if how.get("commands_in_git_config"):
-                commands_run = plant_commands_in_git_config(source, scratch)
-            if "owner" in how:
-                give_to(how["owner"], source)
-            said = []
-            package, made = made_package(source, preset, umask, said, TZ=time_zone,
-                                         LC_ALL=locale)
+            if builder.owner:
+                give_to(builder.owner, source)
+            package, made = made_package(source, preset, umask, TZ=builder.time_zone,
+                                         LC_ALL=builder.locale)
             if not package:
                 return made
             if os.path.basename(package) != package_name:
                 return [f"no {package_name} in {os.path.dirname(package)}"]
-            ran = sorted(os.listdir(commands_run)) if commands_run else []
-            if ran:
-                with open(os.path.join(commands_run, ran[0])) as f:
-                    who = f.read().strip()
-                problems.append(f"{directory}: its build ran what its git configuration "
-                                f"names, {len(ran)} times, the first as {who}")
-            problems += dating_problems(directory, package, said[0], exported)
-            packages[exported].append((directory, package))
+            problems += dating_problems(directory, package, release_day)
+            packages.append((directory, package))
             with open(package, "rb") as f:
                 print(f"{hashlib.sha256(f.read()).hexdigest()}  {directory}: umask "
-                      f"{umask:03o}, TZ={time_zone}, LC_ALL={locale}, on "
+                      f"{umask:03o}, TZ={builder.time_zone}, LC_ALL={builder.locale}, on "
                       f"{file_system_type(source)}, owned by "
                       f"{pwd.getpwuid(os.stat(source).st_uid).pw_name}"
-                      f"{', exported' if exported else ''}")
-        for group in packages.values():
-            if not group:
-                continue
-            (first, first_package), *others = group
+                      f"{', on the branch ' + builder.branch if builder.branch else ''}"
+                      f"{', exported' if builder.export else ''}")
+        if packages:
+            (first, first_package), *others = packages
             problems += [f"{package_name} differs between {first} and {directory} in "
                          f"{difference}"
                          for directory, package in others
@@ -910,6 +913,7 @@ def main():
     reproducible.add_argument("source_dir")
     reproducible.add_argument("preset")
     reproducible.add_argument("package_name")
+    reproducible.add_argument("release_day")
     play = checks.add_parser("play")
     play.add_argument("source_dir")
     arguments = vars(parser.parse_args())
