@@ -164,20 +164,26 @@ def closed_directories(top, scratch):
             for d, _, _ in os.walk(top) if os.stat(d).st_mode & 0o777 != 0o755}
 
 
-def relative_install_problems(cmake, build_dir, scratch):
-    """Installs given a relative prefix, a relative DESTDIR, and both, each from a directory
-    of its own and under umask 077: each ends, and lays the files down where CMake puts them,
-    in directories open to all. The prefix is taken from where the install runs, and DESTDIR
-    goes before the prefix made whole."""
+def destination_install_problems(cmake, build_dir, scratch):
+    """Installs given a relative prefix, a relative DESTDIR, both, and a prefix or a DESTDIR
+    that holds a ";", each from a directory of its own and under umask 077: each ends, and lays
+    the files down where CMake puts them, in directories open to all. The prefix is taken from
+    where the install runs, and DESTDIR goes before the prefix made whole. Beside a ";", a
+    closed directory named as the path up to it is left closed."""
     problems = []
     cases = [
         ("a relative prefix", "pfx", None, "pfx"),
         ("a relative DESTDIR", "/usr", "stage", "stage/usr"),
         ("both relative", "pfx", "stage", None),
+        ("a ';' in the prefix", "priv;x", None, "priv;x"),
+        ("a ';' in DESTDIR", "/usr", "stage;y", "stage;y/usr"),
     ]
     for what, prefix, destdir, top in cases:
-        where = os.path.join(scratch, what.replace(" ", "_"))
+        where = os.path.join(scratch, re.sub(r"\W", "_", what))
         os.makedirs(where)
+        stem = (destdir or prefix).partition(";")[0] if ";" in (destdir or prefix) else None
+        if stem:
+            os.mkdir(os.path.join(where, stem), mode=0o700)
         if top is None:
             top = os.path.join(destdir, where.lstrip("/"), prefix)
         environment = dict(os.environ, DESTDIR=destdir) if destdir else None
@@ -195,6 +201,8 @@ def relative_install_problems(cmake, build_dir, scratch):
             problems.append(f"the install with {what} gave status {run.returncode} and laid "
                             f"down {laid}, not {expected}:\n{run.stderr}")
         closed = closed_directories(where, scratch)
+        if stem and closed.pop(os.path.relpath(os.path.join(where, stem), scratch), None) != "0o700":
+            problems.append(f"the install with {what} opened {stem}, outside it")
         if closed:
             problems.append(f"under umask 077 the install with {what} made directories not "
                             f"open to all: {closed}")
@@ -205,7 +213,7 @@ def check_install(cmake, build_dir, version, launcher=""):
     """The README's install command, into a fresh prefix with a blank in its path, by a user
     whose umask shuts out everyone else, and then its uninstall command. Every directory it
     makes is open to all all the same. A cross build's program plays through its launcher
-    (qemu). Then installs to relative destinations."""
+    (qemu). Then installs to relative destinations, and to ones that hold a ";"."""
     problems = []
     with tempfile.TemporaryDirectory() as scratch:
         prefix = os.path.join(scratch, "a prefix")
@@ -239,38 +247,7 @@ def check_install(cmake, build_dir, version, launcher=""):
                 for d, _, names in os.walk(prefix) for n in names]
         if uninstall.returncode != 0 or left:
             problems.append(f"the uninstall command left {left}:\n{uninstall.stderr}")
-        problems += relative_install_problems(cmake, build_dir, scratch)
-        problems += semicolon_install_problems(cmake, build_dir, scratch)
-    return problems
-
-
-def semicolon_install_problems(cmake, build_dir, scratch):
-    """Installs whose prefix, or DESTDIR, holds a ";", under umask 077, beside a closed directory
-    named as the path up to the ";": each ends, lays the files down under the path whole, opens
-    the directories it made to all, and leaves the closed one as it was."""
-    problems = []
-    for what, prefix, destdir in [("a prefix", "priv;x", None), ("a DESTDIR", "/usr", "stage;y")]:
-        where = os.path.join(scratch, f"with_a_semicolon_in_{what.split()[1]}")
-        stem = (destdir or prefix).split(";")[0]
-        os.makedirs(os.path.join(where, stem), mode=0o700)
-        environment = dict(os.environ, DESTDIR=os.path.join(where, destdir)) if destdir else None
-        run = subprocess.run([cmake, "--install", build_dir, "--prefix",
-                              prefix if destdir else os.path.join(where, prefix)], cwd=where,
-                             env=environment, capture_output=True, text=True, umask=0o077,
-                             timeout=60)
-        top = os.path.join(destdir, prefix.lstrip("/")) if destdir else prefix
-        laid = sorted(os.path.relpath(os.path.join(d, n), where)
-                      for d, _, names in os.walk(where) for n in names)
-        expected = sorted(os.path.normpath(os.path.join(top, name)) for name in INSTALLED)
-        if run.returncode != 0 or laid != expected:
-            problems.append(f"the install with a ';' in {what} gave status {run.returncode} and "
-                            f"laid down {laid}, not {expected}:\n{run.stderr}")
-        if os.stat(os.path.join(where, stem)).st_mode & 0o777 != 0o700:
-            problems.append(f"the install with a ';' in {what} opened {stem}, outside it")
-        closed = closed_directories(os.path.join(where, destdir or prefix), scratch)
-        if closed:
-            problems.append(f"under umask 077 the install with a ';' in {what} made "
-                            f"directories not open to all: {closed}")
+        problems += destination_install_problems(cmake, build_dir, scratch)
     return problems
 
 

@@ -220,6 +220,12 @@ class Starter(unittest.TestCase):
         terminal.wait_until(found, "the game to start")
         return pid
 
+    def assert_pauses_while_its_starter_lives(self, terminal, game):
+        """The game waits at its pause, and still waits once it has looked at its starter."""
+        terminal.wait_until(lambda: waits_apart(terminal, game), "the game's pause")
+        time.sleep(LOOKS_TAKEN)
+        self.assertTrue(waits_apart(terminal, game), "the pause no longer waits")
+
     def assert_shell_reads_the_next_line(self, shell, found):
         """The shell reads the next line whole, and the terminal is as it had it."""
         shell.send(b"echo typed next\n")
@@ -267,9 +273,7 @@ class Starter(unittest.TestCase):
                 shell.wait_until(lambda: blocked_reading_terminal(game), "the game's pause")
                 shell.send(b"x\n")
             else:
-                shell.wait_until(lambda: waits_apart(shell, game), "the game's pause")
-                time.sleep(LOOKS_TAKEN)
-                self.assertTrue(waits_apart(shell, game), "the pause no longer waits")
+                self.assert_pauses_while_its_starter_lives(shell, game)
                 shell.send(b"x")
             shell.wait_until(lambda: ended(game), "the game to end after its key")
             shell.expect(SHELL_PROMPT)
@@ -302,9 +306,7 @@ class Starter(unittest.TestCase):
                 terminal.expect(BOUND.rstrip("\n").encode())
                 terminal.send(b"3\n1\n0\n0\n")
                 terminal.expect(as_shown(report(2)), PAUSE.rstrip("\n").encode())
-                terminal.wait_until(lambda: waits_apart(terminal, game), "the game's pause")
-                time.sleep(LOOKS_TAKEN)
-                self.assertTrue(waits_apart(terminal, game), "the pause no longer waits")
+                self.assert_pauses_while_its_starter_lives(terminal, game)
                 terminal.send(b"xy")
                 terminal.wait_until(lambda: read_file(status_file), "the game's status")
                 self.assertEqual(read_file(status_file), "0")
@@ -326,9 +328,7 @@ class Starter(unittest.TestCase):
                 other.expect(BOUND.rstrip("\n").encode())
                 other.send(b"1\n")
                 other.expect(as_shown(report(1)), PAUSE.rstrip("\n").encode())
-                other.wait_until(lambda: waits_apart(other, game), "the game's pause")
-                time.sleep(LOOKS_TAKEN)
-                self.assertTrue(waits_apart(other, game), "the pause no longer waits")
+                self.assert_pauses_while_its_starter_lives(other, game)
                 other.send(b"x")
                 shell.expect(SHELL_PROMPT)
                 shell.send(b'echo "status $?"\n')
