@@ -1,3 +1,8 @@
+// The console on POSIX: the closing pause, which waits on a terminal for one key in its own
+// settings, and the job control around it, which puts the settings found back on every way
+// out, a stop and a signal's death included. A game whose terminal is not its own is watched
+// apart, in starter_posix.cpp.
+
 #include "console.hpp"
 #include "key_bytes.hpp"
 #include "starter_posix.hpp"
