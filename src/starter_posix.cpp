@@ -75,8 +75,9 @@ bool reads_a_terminal_not_its_own()
     return isatty(STDIN_FILENO) != 0 && tcgetpgrp(STDIN_FILENO) == -1 && errno == ENOTTY;
 }
 
-// A game with a controlling terminal of its own, reading another (guessing_game < /dev/pts/3),
-// was started by a shell of that terminal, which a hang-up there ends along with the game.
+// A game with a controlling terminal of its own that reads another (guessing_game < /dev/pts/3)
+// was started from its own terminal: a shell that holds the other one is no sign that its
+// starter has ended.
 bool has_a_terminal_of_its_own()
 {
     const int own = open("/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -200,11 +201,12 @@ void look_at_starter()
 
 std::string_view watch_starter()
 {
-    if (!reads_a_terminal_not_its_own() || has_a_terminal_of_its_own())
+    if (!reads_a_terminal_not_its_own())
         return {};
     starter = getppid();
-    if (const std::string_view refusal = refusal_at_start(); !refusal.empty())
-        return refusal;
+    if (!has_a_terminal_of_its_own())
+        if (const std::string_view refusal = refusal_at_start(); !refusal.empty())
+            return refusal;
     look_at_starter();
     // A parent that ended while the game looked at the terminal, or set up the watch.
     if (getppid() != starter)
