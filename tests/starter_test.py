@@ -41,6 +41,10 @@ EDITING_BASH = ["bash", "--norc", "--noprofile", "-i"]
 HARNESS = """\
 import os, signal, subprocess, sys, threading
 pid_file, status_file, how = sys.argv[1:4]
+if how == "with hang-ups ignored":
+    signal.signal(signal.SIGHUP, signal.SIG_IGN)
+if how == "with every signal blocked":
+    signal.pthread_sigmask(signal.SIG_BLOCK, signal.valid_signals())
 games = []
 def start():
     games.append(subprocess.Popen(sys.argv[4:], start_new_session=how == "in a session of its own"))
@@ -411,8 +415,12 @@ class Starter(unittest.TestCase):
             self.assertEqual(shell.transcript.count(b"typed next"), 2, shell.transcript)
 
     def test_a_harness_that_ends_ends_the_game(self):
-        """Its terminal as found, and what is typed after left unread."""
-        for how in self.HARNESS_STARTS:
+        """As at a hang-up, even one ignored or held from the start: its terminal as found, and
+        what is typed after left unread. This process takes the game in, as a subreaper, to be
+        told how it ended."""
+        set_subreaper(True)
+        self.addCleanup(set_subreaper, False)
+        for how in self.HARNESS_STARTS + ["with hang-ups ignored", "with every signal blocked"]:
             for at_pause in (False, True):
                 for shimmed, shim in self.shims():
                     where = "at the pause" if at_pause else "mid-game"
@@ -430,7 +438,10 @@ class Starter(unittest.TestCase):
                             terminal.wait_until(lambda: blocked_reading_terminal(game),
                                                 "the game to read")
                         os.kill(terminal.pid, signal.SIGKILL)
-                        terminal.wait_until(lambda: ended(game), "the game to end with its starter")
+                        terminal.wait_until(lambda: process_state(game) == "Z",
+                                            "the game to end with its starter")
+                        _, status = os.waitpid(game, 0)
+                        self.assertEqual(os.waitstatus_to_exitcode(status), -signal.SIGHUP)
                         terminal.send(b"0\n")
                         terminal.wait_until(lambda: terminal.unread_count() == 2,
                                             "the line typed after the game's end to wait unread")
