@@ -26,10 +26,14 @@ namespace
 
 /*** what the pause changes ***/
 
-// The signals that end the program by default while it waits for the key. With the
-// terminal's signal characters off, they can only come from outside: kill, or a hang-up.
-constexpr int ending_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
-constexpr int ending_signal_count = sizeof ending_signals / sizeof ending_signals[0];
+// The signals that end the program by default while it waits for the key, each beside how
+// it was handled before the pause. With the terminal's signal characters off, they can only
+// come from outside: kill, or a hang-up.
+struct ending_signal {
+    int number;
+    struct sigaction found;
+};
+ending_signal ending_signals[] = {{SIGINT, {}}, {SIGQUIT, {}}, {SIGTERM, {}}, {SIGHUP, {}}};
 
 // The limits on one key, from key_bytes.hpp; VTIME counts tenths of a second.
 static_assert(gap_within_a_key_ms % 100 == 0 && gap_within_a_key_ms <= 25500);
@@ -40,7 +44,6 @@ constexpr auto rest_of_key_limit = std::chrono::milliseconds(rest_of_key_limit_m
 // the pause reads with at the moment, taken up again when the game is continued after a stop.
 termios found_settings;
 termios pause_settings;
-struct sigaction found_actions[ending_signal_count];
 struct sigaction found_stop_action;
 struct sigaction found_continue_action;
 struct sigaction found_background_read_action;
@@ -143,8 +146,8 @@ void catch_signal(int signal_number, void (*handler)(int), struct sigaction& fou
     action.sa_handler = handler;
     // Each handler runs alone, so that none cuts into another's change of the settings.
     sigemptyset(&action.sa_mask);
-    for (const int ending : ending_signals)
-        sigaddset(&action.sa_mask, ending);
+    for (const ending_signal& ending : ending_signals)
+        sigaddset(&action.sa_mask, ending.number);
     sigaddset(&action.sa_mask, SIGTSTP);
     sigaddset(&action.sa_mask, SIGCONT);
     sigaddset(&action.sa_mask, starter_watch_signal);
@@ -156,8 +159,8 @@ void catch_signal(int signal_number, void (*handler)(int), struct sigaction& fou
 
 void catch_pause_handlers()
 {
-    for (int i = 0; i < ending_signal_count; ++i)
-        catch_signal(ending_signals[i], put_back_and_die, found_actions[i]);
+    for (ending_signal& ending : ending_signals)
+        catch_signal(ending.number, put_back_and_die, ending.found);
     catch_signal(SIGTSTP, put_back_stop_and_resume, found_stop_action);
     // A continue takes place whatever its disposition, so it is caught even where the program
     // was started to ignore it.
@@ -170,8 +173,8 @@ void catch_pause_handlers()
 
 void release_pause_handlers()
 {
-    for (int i = 0; i < ending_signal_count; ++i)
-        sigaction(ending_signals[i], &found_actions[i], nullptr);
+    for (const ending_signal& ending : ending_signals)
+        sigaction(ending.number, &ending.found, nullptr);
     sigaction(SIGTSTP, &found_stop_action, nullptr);
     sigaction(SIGCONT, &found_continue_action, nullptr);
     sigaction(SIGTTIN, &found_background_read_action, nullptr);
