@@ -207,9 +207,7 @@ std::string_view watch_starter()
     if (!has_a_terminal_of_its_own())
         if (const std::string_view refusal = refusal_at_start(); !refusal.empty())
             return refusal;
+    // A parent that ended while the game looked at the terminal is found by the first look.
     look_at_starter();
-    // A parent that ended while the game looked at the terminal, or set up the watch.
-    if (getppid() != starter)
-        raise(look_signal);
     return {};
 }
