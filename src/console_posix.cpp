@@ -66,9 +66,9 @@ bool set_if_in_front(const termios& settings, int when = TCSANOW)
     return in_foreground() && tcsetattr(STDIN_FILENO, when, &settings) == 0;
 }
 
-// The pause's settings as the terminal holds them once set, and whether they are still on it.
+// The pause's settings as the terminal holds them once set; until then none that a terminal
+// could hold.
 termios pause_settings_as_set;
-volatile sig_atomic_t pause_settings_on = 0;
 
 bool set_pause_settings(int when)
 {
@@ -76,7 +76,6 @@ bool set_pause_settings(int when)
         return false;
     if (tcgetattr(STDIN_FILENO, &pause_settings_as_set) != 0)
         pause_settings_as_set = pause_settings;
-    pause_settings_on = 1;
     return true;
 }
 
@@ -300,12 +299,9 @@ bool can_wait_for_key()
 
 void put_back_found_settings()
 {
-    if (!pause_settings_on)
-        return;
     termios now = {};
     if (tcgetattr(STDIN_FILENO, &now) == 0 && same_settings(now, pause_settings_as_set))
         set_if_in_front(found_settings);
-    pause_settings_on = 0;
 }
 
 /*** the platform's entry points ***/
