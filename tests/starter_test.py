@@ -16,6 +16,7 @@ import collections
 import contextlib
 import ctypes
 import os
+import pwd
 import shlex
 import shutil
 import signal
@@ -79,10 +80,15 @@ def started_by_setsid():
         return os.getppid() != 1
 while started_by_setsid():
     time.sleep(0.01)
+with open(sys.argv[1] + ".parent", "w") as f:
+    f.write(str(os.getppid()))
 os.execvp(sys.argv[2], sys.argv[2:])
 """
 
 PR_SET_CHILD_SUBREAPER = 36
+CLONE_NEWNS = 0x00020000
+MS_REC = 0x4000
+MS_PRIVATE = 1 << 18
 
 # Long enough for the game to look at its starter several times: a game that took a live
 # starter for one that has ended would be gone by then.
@@ -137,6 +143,20 @@ def set_subreaper(on):
     libc = ctypes.CDLL(None, use_errno=True)
     if libc.prctl(PR_SET_CHILD_SUBREAPER, int(on), 0, 0, 0) != 0:
         raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
+
+
+def as_nobody_with_others_hidden():
+    """Makes this process nobody, with a /proc of its own mounted hidepid=2, as a hardened
+    system has it: it sees its own user's processes alone."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    if (libc.unshare(CLONE_NEWNS) != 0
+            or libc.mount(None, b"/", None, MS_REC | MS_PRIVATE, None) != 0
+            or libc.mount(b"proc", b"/proc", b"proc", 0, b"hidepid=2") != 0):
+        raise OSError(ctypes.get_errno(), "a /proc of its own, mounted hidepid=2")
+    nobody = pwd.getpwnam("nobody")
+    os.setgroups([])
+    os.setgid(nobody.pw_gid)
+    os.setuid(nobody.pw_uid)
 
 
 @contextlib.contextmanager
@@ -518,6 +538,32 @@ class Starter(unittest.TestCase):
                 self.assertEqual(read_file(output), "", "the refusal went to the output")
             self.assertNotIn(BOUND.rstrip("\n").encode(), shell.transcript)
             self.assert_shell_reads_the_next_line(shell, found)
+
+    def test_a_starter_gone_at_the_start_is_refused_where_proc_hides_others(self):
+        """/proc mounted hidepid=2, the shell and the game nobody's: process 1, which took the
+        game in, is hidden from it, and the shell that holds the terminal is not."""
+        self.skip_unless_possible(("root",))
+        python = shutil.which("python3", path="/usr/bin:/bin")
+        if not python:
+            self.skipTest("no python3 in /usr/bin that nobody may run")
+        shared = tempfile.mkdtemp(dir=self.scratch)
+        os.chmod(shared, 0o1777)
+        pid_file = os.path.join(shared, "orphan_pid")
+        for shell_command in SHELLS:
+            for path in (pid_file, pid_file + ".parent"):
+                if os.path.exists(path):
+                    os.remove(path)
+            with self.subTest(shell_command[0]), \
+                    shell_on_a_terminal(shell_command, as_nobody_with_others_hidden) as shell:
+                found = shell.settings()
+                shell.send(self.starter_line(["setsid", python, "-c", ORPHAN, pid_file, "GAME"]))
+                shell.wait_until(lambda: read_file(pid_file + ".parent"),
+                                 "the game's new parent")
+                if read_file(pid_file + ".parent") != "1":
+                    self.skipTest("the game was taken in by a subreaper, which hidepid hides "
+                                  "from it as well")
+                shell.expect(as_shown(TERMINAL_HELD_ELSEWHERE))
+                self.assert_shell_reads_the_next_line(shell, found)
 
     def test_a_parent_that_is_process_1_is_refused_where_proc_cannot_be_read(self):
         """Without /proc, the one sign left is process 1 as the parent: here the shell of a PID

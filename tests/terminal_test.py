@@ -371,11 +371,11 @@ def read_file(path):
 
 
 @contextlib.contextmanager
-def shell_on_a_terminal(shell_command):
+def shell_on_a_terminal(shell_command, before_exec=None):
     """A job-control shell on a terminal of its own, showing SHELL_PROMPT and keeping no
-    history, once it has shown its first prompt."""
+    history, once it has shown its first prompt; before_exec is run in it first."""
     environment = dict(os.environ, PS1=SHELL_PROMPT.decode(), HISTFILE="/dev/null")
-    with TerminalGame(shell_command, env=environment) as shell:
+    with TerminalGame(shell_command, env=environment, before_exec=before_exec) as shell:
         shell.expect(SHELL_PROMPT)
         yield shell
 
