@@ -1,4 +1,5 @@
 #include "command_line.hpp"
+#include "replies.hpp"
 #include "texts.hpp"
 
 #include <cstddef>
@@ -80,7 +81,7 @@ int finish(std::ostream& out, std::ostream& err)
 {
     if (out.flush())
         return status_done;
-    err << texts::program_name << ": " << texts::output_failed << std::endl;
+    complain(err, texts::output_failed);
     return status_output_failed;
 }
 
@@ -98,8 +99,7 @@ int print_version(std::ostream& out, std::ostream& err)
 
 int refuse(std::string_view complaint, std::string_view argument, std::ostream& err)
 {
-    err << texts::program_name << ": " << complaint << " '" << shown(argument) << "'\n"
-        << texts::try_help << std::endl;
+    complain(err, complaint, " '", shown(argument), "'\n", texts::try_help);
     return status_misused;
 }
 

@@ -80,9 +80,9 @@ game_end play_game(std::istream& in, std::ostream& out, std::ostream& err)
 {
     const game_end end = report(find_number(in, out), out);
     if (end == game_end::input_ended)
-        say(err, texts::program_name, ": ", texts::input_ended);
+        complain(err, texts::input_ended);
     if (end == game_end::output_failed)
-        say(err, texts::program_name, ": ", texts::output_failed);
+        complain(err, texts::output_failed);
     return end;
 }
 

@@ -2,7 +2,7 @@
 #include "console.hpp"
 #include "dialogue.hpp"
 #include "game_end.hpp"
-#include "texts.hpp"
+#include "replies.hpp"
 
 #include <iostream>
 #include <optional>
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
         return *status;
 
     if (const std::string_view refusal = set_up_console(); !refusal.empty()) {
-        std::cerr << texts::program_name << ": " << refusal << std::endl;
+        complain(std::cerr, refusal);
         return 1;
     }
     const game_end end = play_game(std::cin, std::cout, std::cerr);

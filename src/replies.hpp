@@ -4,6 +4,7 @@
 // dialogue writes goes out through say.
 
 #include "game_end.hpp"
+#include "texts.hpp"
 
 #include <cstdint>
 #include <iosfwd>
@@ -20,6 +21,13 @@ template <typename... Parts> bool say(std::ostream& out, const Parts&... parts)
 {
     (out << ... << parts) << std::endl;
     return static_cast<bool>(out);
+}
+
+// A message of the program's own on standard error, after its name and a colon, in the one
+// voice of BSD's errx and GNU's error.
+template <typename... Parts> bool complain(std::ostream& err, const Parts&... parts)
+{
+    return say(err, texts::program_name, ": ", parts...);
 }
 
 // Prints the question line lead, number, tail and reads replies until one is a whole number.
