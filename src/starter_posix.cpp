@@ -31,7 +31,6 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
