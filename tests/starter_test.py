@@ -20,6 +20,7 @@ import pwd
 import shlex
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 import termios
@@ -103,7 +104,9 @@ LiveRow = collections.namedtuple("LiveRow", "name starter needs")
 # outside the game's PID namespace).
 EndedRow = collections.namedtuple("EndedRow", "name starter ending at_pause needs notice_alone",
                                   defaults=((), False))
-# Needs: "root" (another user, a namespace), or a program's name.
+# Needs: "root" (another user), "namespaces" too (a mount or PID namespace of the row's own),
+# or a program's name.
+NAMESPACES = ("root", "namespaces")
 
 
 def game_process(game):
@@ -212,7 +215,12 @@ class Starter(unittest.TestCase):
         for need in needs:
             if need == "root" and os.geteuid() != 0:
                 self.skipTest("only root may start a game as another user or in a namespace")
-            if need != "root" and not shutil.which(need):
+            if need == "namespaces" and subprocess.run(
+                    ["unshare", "--mount", "true"], capture_output=True).returncode != 0:
+                self.skipTest("no mount namespace of its own can be made here: it needs "
+                              "unshare, and a root that is a mount point, as a chroot's may "
+                              "not be")
+            if need not in ("root", "namespaces") and not shutil.which(need):
                 if os.environ.get("GUESSING_GAME_REQUIRE_ALL_CHECKS"):
                     self.fail(f"needs {need}, and every check must run")
                 self.skipTest(f"needs {need}: install the Debian package {need}")
@@ -265,12 +273,12 @@ class Starter(unittest.TestCase):
         LiveRow("su -c", ["su", "nobody", "-s", "/bin/sh", "-c", "exec GAME_LINE"], ("root",)),
         LiveRow("su as process 1 of a PID namespace, the game its process 2",
                 ["unshare", "-p", "-f", "--mount-proc", "su", "nobody", "-s", "/bin/sh", "-c",
-                 "exec GAME_LINE"], ("root",)),
+                 "exec GAME_LINE"], NAMESPACES),
         LiveRow("setsid -w and unshare, the game process 1 of a PID namespace",
-                ["setsid", "-w", "unshare", "-p", "-f", "--mount-proc", "GAME"], ("root",)),
+                ["setsid", "-w", "unshare", "-p", "-f", "--mount-proc", "GAME"], NAMESPACES),
         LiveRow("setsid -w where /proc cannot be read",
                 ["unshare", "-m", "sh", "-c",
-                 "mount -t tmpfs none /proc && exec setsid -w GAME_LINE"], ("root",)),
+                 "mount -t tmpfs none /proc && exec setsid -w GAME_LINE"], NAMESPACES),
         LiveRow("socat's pseudo-terminal", ["socat", "-", "EXEC:GAME_LINE,pty,stderr"],
                 ("socat",)),
     ]
@@ -380,7 +388,7 @@ class Starter(unittest.TestCase):
                  + ["GAME"], "ctrl-c", False),
         EndedRow("setsid -w and unshare, the game process 1 of a PID namespace, unshare killed",
                  ["setsid", "-w", "unshare", "-p", "-f", "--mount-proc", "GAME"],
-                 signal.SIGKILL, False, ("root",), notice_alone=True),
+                 signal.SIGKILL, False, NAMESPACES, notice_alone=True),
         EndedRow("setsid -w killed by SIGTERM at the pause", ["setsid", "-w", "GAME"],
                  signal.SIGTERM, True),
         EndedRow("setsid -w killed by SIGHUP at the pause", ["setsid", "-w", "GAME"],
@@ -542,7 +550,7 @@ class Starter(unittest.TestCase):
     def test_a_starter_gone_at_the_start_is_refused_where_proc_hides_others(self):
         """/proc mounted hidepid=2, the shell and the game nobody's: process 1, which took the
         game in, is hidden from it, and the shell that holds the terminal is not."""
-        self.skip_unless_possible(("root",))
+        self.skip_unless_possible(NAMESPACES)
         python = shutil.which("python3", path="/usr/bin:/bin")
         if not python:
             self.skipTest("no python3 in /usr/bin that nobody may run")
@@ -568,7 +576,7 @@ class Starter(unittest.TestCase):
     def test_a_parent_that_is_process_1_is_refused_where_proc_cannot_be_read(self):
         """Without /proc, the one sign left is process 1 as the parent: here the shell of a PID
         namespace, which holds the terminal, as a container's shell does."""
-        self.skip_unless_possible(("root",))
+        self.skip_unless_possible(NAMESPACES)
         done = os.path.join(self.scratch, "done")
         orphan = shlex.join(["setsid", "-f", sys.executable, "-c", ORPHAN,
                              os.path.join(self.scratch, "orphan_pid")] + self.game)
