@@ -105,7 +105,7 @@ LiveRow = collections.namedtuple("LiveRow", "name starter needs")
 EndedRow = collections.namedtuple("EndedRow", "name starter ending at_pause needs notice_alone",
                                   defaults=((), False))
 # Needs: "root" (another user), "namespaces" too (a mount or PID namespace of the row's own),
-# or a program's name.
+# "no sanitizer" (a game that needs no /proc of its own), or a program's name.
 NAMESPACES = ("root", "namespaces")
 
 
@@ -194,6 +194,10 @@ class Starter(unittest.TestCase):
         shutil.copy2(options.program, cls.program)
         os.chmod(cls.program, 0o755)
         cls.game = shlex.split(options.launcher) + [cls.program]
+        # AddressSanitizer lists its options when asked, and the game alone says nothing of it.
+        asked = subprocess.run(cls.game + ["--version"], capture_output=True,
+                               env=dict(os.environ, ASAN_OPTIONS="help=1"))
+        cls.sanitized = b"AddressSanitizer" in asked.stdout + asked.stderr
 
     @classmethod
     def tearDownClass(cls):
@@ -220,19 +224,28 @@ class Starter(unittest.TestCase):
                 self.skipTest("no mount namespace of its own can be made here: it needs "
                               "unshare, and a root that is a mount point, as a chroot's may "
                               "not be")
-            if need not in ("root", "namespaces") and not shutil.which(need):
+            if need == "no sanitizer" and self.sanitized:
+                self.skipTest("a sanitizer's build reads its options from /proc, and checks "
+                              "for leaks through it at its exit")
+            if need not in ("root", "namespaces", "no sanitizer") and not shutil.which(need):
                 if os.environ.get("GUESSING_GAME_REQUIRE_ALL_CHECKS"):
                     self.fail(f"needs {need}, and every check must run")
                 self.skipTest(f"needs {need}: install the Debian package {need}")
+
+    def game_words(self, shim=None):
+        """The game's command, with the tests' library preloaded into it alone, with the
+        settings shim: a sanitizer's build of the library loads into its game and no other
+        program."""
+        if not shim:
+            return self.game
+        return ["env", f"LD_PRELOAD={options.shim}"] + [
+            f"{name}={value}" for name, value in shim.items()] + self.game
 
     def starter_line(self, starter, shim=None):
         """The command line of a starter, with GAME standing for the game's own words and
         GAME_LINE for them as one word of a shell's line; the tests' library preloaded into the
         game with the settings shim."""
-        game = self.game
-        if shim:
-            game = ["env", f"LD_PRELOAD={options.shim}"] + [
-                f"{name}={value}" for name, value in shim.items()] + game
+        game = self.game_words(shim)
         game_line = shlex.join(game)
         words = []
         for word in starter:
@@ -278,7 +291,8 @@ class Starter(unittest.TestCase):
                 ["setsid", "-w", "unshare", "-p", "-f", "--mount-proc", "GAME"], NAMESPACES),
         LiveRow("setsid -w where /proc cannot be read",
                 ["unshare", "-m", "sh", "-c",
-                 "mount -t tmpfs none /proc && exec setsid -w GAME_LINE"], NAMESPACES),
+                 "mount -t tmpfs none /proc && exec setsid -w GAME_LINE"],
+                NAMESPACES + ("no sanitizer",)),
         LiveRow("socat's pseudo-terminal", ["socat", "-", "EXEC:GAME_LINE,pty,stderr"],
                 ("socat",)),
     ]
@@ -324,11 +338,8 @@ class Starter(unittest.TestCase):
         for path in (pid_file, status_file):
             if os.path.exists(path):
                 os.remove(path)
-        environment = None
-        if shim:
-            environment = dict(os.environ, LD_PRELOAD=options.shim, **shim)
-        with TerminalGame([sys.executable, "-c", HARNESS, pid_file, status_file, how] + self.game,
-                          controlling=False, env=environment) as terminal:
+        with TerminalGame([sys.executable, "-c", HARNESS, pid_file, status_file, how]
+                          + self.game_words(shim), controlling=False) as terminal:
             terminal.wait_until(lambda: read_file(pid_file), "the harness to start the game")
             yield terminal, int(read_file(pid_file)), status_file
 
