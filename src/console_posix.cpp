@@ -86,21 +86,16 @@ bool same_settings(const termios& one, const termios& other)
            one.c_cc[VMIN] == other.c_cc[VMIN] && one.c_cc[VTIME] == other.c_cc[VTIME];
 }
 
-/*** signal handlers ***/
-
-extern "C" void put_back_and_die(int signal_number)
+// The settings found, where the pause still has its own on the terminal: a program that set
+// its own since (the shell's line editor, once a starter has ended) keeps them.
+void put_back_found_settings()
 {
-    put_back_found_settings();
-    signal(signal_number, SIG_DFL);
-    sigset_t ending;
-    sigemptyset(&ending);
-    sigaddset(&ending, signal_number);
-    // Taken at once, not once the handler returns.
-    sigprocmask(SIG_UNBLOCK, &ending, nullptr);
-    raise(signal_number);
-    // The init of a PID namespace is spared its own signals' default actions.
-    _exit(128 + signal_number);
+    termios now = {};
+    if (tcgetattr(STDIN_FILENO, &now) == 0 && same_settings(now, pause_settings_as_set))
+        set_if_in_front(found_settings);
 }
+
+/*** signal handlers ***/
 
 // Ctrl-Z is a key at the pause, so a stop comes from outside (kill -TSTP). The shell, and
 // whatever runs while the game is stopped, get the terminal as the game found it. The stop
@@ -295,13 +290,20 @@ bool can_wait_for_key()
 
 } // namespace
 
-/*** the settings put back ***/
+/*** the end by a signal ***/
 
-void put_back_found_settings()
+void put_back_and_die(int signal_number)
 {
-    termios now = {};
-    if (tcgetattr(STDIN_FILENO, &now) == 0 && same_settings(now, pause_settings_as_set))
-        set_if_in_front(found_settings);
+    put_back_found_settings();
+    signal(signal_number, SIG_DFL);
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, signal_number);
+    // Taken at once, not once the handler returns.
+    sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+    raise(signal_number);
+    // The init of a PID namespace is spared its own signals' default actions.
+    _exit(128 + signal_number);
 }
 
 /*** the platform's entry points ***/

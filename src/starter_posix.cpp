@@ -56,16 +56,8 @@ extern "C" void end_if_starter_ended(int, siginfo_t* info, void*)
         errno = saved_errno;
         return;
     }
-    put_back_found_settings();
-    // As at a hang-up, even where the game was started with hang-ups ignored or held.
-    signal(SIGHUP, SIG_DFL);
-    sigset_t hang_up;
-    sigemptyset(&hang_up);
-    sigaddset(&hang_up, SIGHUP);
-    sigprocmask(SIG_UNBLOCK, &hang_up, nullptr);
-    raise(SIGHUP);
-    // The init of a PID namespace is spared its own signals' default actions.
-    _exit(128 + SIGHUP);
+    // As at a hang-up.
+    put_back_and_die(SIGHUP);
 }
 
 bool reads_a_terminal_not_its_own()

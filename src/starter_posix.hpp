@@ -16,7 +16,7 @@ std::string_view watch_starter();
 // the settings and while it takes the rest of a key.
 inline constexpr int starter_watch_signal = SIGALRM;
 
-// The terminal's settings as the game found them, where the pause still has its own on it: a
-// program that set its own since (the shell's line editor, once the starter has ended) keeps
-// them. Safe in a signal handler.
-void put_back_found_settings();
+// Puts the terminal's settings back as the game found them, where the pause still has its own
+// on it, and ends the program by the signal's default action, even one ignored or held from
+// the start. Safe in a signal handler, and the pause's handler of its ending signals.
+extern "C" void put_back_and_die(int signal_number);
