@@ -1,11 +1,11 @@
 #pragma once
 
+#include <string_view>
+
 // What the program needs from the platform; one source file a platform implements it.
 
 // True on Windows, where /? asks for help and how to play is told beside the program.
 bool on_windows();
-
-#include <string_view>
 
 // Called before the game prints anything; help and the version leave the console alone.
 // Empty when the game may be played; else why not: its input is a terminal that is not its

@@ -20,7 +20,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-
 namespace
 {
 

@@ -42,7 +42,6 @@ namespace
 // Four looks a second, each more than the gap allowed within a key apart: a look restarts the
 // pause's read, and with it the read's wait for the rest of a key.
 constexpr suseconds_t look_interval_us = 250000;
-constexpr int look_signal = starter_watch_signal;
 
 pid_t starter = 0;
 
@@ -174,13 +173,13 @@ void look_at_starter()
     look.sa_flags = SA_SIGINFO | SA_RESTART;
     // No other handler cuts in once the game is ending.
     sigfillset(&look.sa_mask);
-    sigaction(look_signal, &look, nullptr);
+    sigaction(starter_watch_signal, &look, nullptr);
     sigset_t looks;
     sigemptyset(&looks);
-    sigaddset(&looks, look_signal);
+    sigaddset(&looks, starter_watch_signal);
     sigprocmask(SIG_UNBLOCK, &looks, nullptr);
 #if defined(__linux__)
-    prctl(PR_SET_PDEATHSIG, look_signal);
+    prctl(PR_SET_PDEATHSIG, starter_watch_signal);
 #endif
     itimerval every_look = {};
     every_look.it_interval.tv_usec = look_interval_us;
