@@ -10,7 +10,10 @@ install_opened_new_directories()
 # The Debian package follows Debian's layout for games instead, with its pages compressed.
 # Its files are a component of their own that only the package installs. It is made on the
 # machine it is for: a cross build would name this machine's architecture and libraries.
-if(CMAKE_CROSSCOMPILING)
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    message(STATUS "A Debian package is for Linux: a build for ${CMAKE_SYSTEM_NAME} makes none")
+    return()
+elseif(CMAKE_CROSSCOMPILING)
     message(STATUS "A cross build makes no Debian package: make it natively, on "
                    "${CMAKE_SYSTEM_PROCESSOR}, with the release preset")
     return()

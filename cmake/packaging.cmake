@@ -35,11 +35,19 @@ endfunction()
 # page's dates come from it, and so do the packages' times.
 set(GUESSING_GAME_RELEASE_DAY 2026-12-22)
 epoch_of_day(${GUESSING_GAME_RELEASE_DAY} GUESSING_GAME_RELEASE_EPOCH)
-# string(TIMESTAMP) tells the time of SOURCE_DATE_EPOCH where it is set.
-set(caller_source_date "$ENV{SOURCE_DATE_EPOCH}")
+# string(TIMESTAMP) tells the time of SOURCE_DATE_EPOCH where it is set. The caller's is put
+# back after, or unset where it had none: set to an empty value, the compilers that configure
+# runs later would see it set, and zig's refuses it.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(caller_source_date "$ENV{SOURCE_DATE_EPOCH}")
+endif()
 set(ENV{SOURCE_DATE_EPOCH} ${GUESSING_GAME_RELEASE_EPOCH})
 string(TIMESTAMP GUESSING_GAME_RELEASE_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
-set(ENV{SOURCE_DATE_EPOCH} "${caller_source_date}")
+if(DEFINED caller_source_date)
+    set(ENV{SOURCE_DATE_EPOCH} "${caller_source_date}")
+else()
+    unset(ENV{SOURCE_DATE_EPOCH})
+endif()
 
 # An install opens every directory that it makes to all, whatever the caller's umask: the
 # directories that file(INSTALL) makes are left to mkdir, which the umask narrows. Those that

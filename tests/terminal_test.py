@@ -4,10 +4,12 @@ and no more, survives job control, and leaves the terminal as it found it. A Win
 is played on Wine's console instead, where the pause is the command interpreter's own.
 
 usage: terminal_test.py [--launcher CMD] [--windows] [--repeat K] [--busy] [--shim LIBRARY]
-                        PROGRAM
+                        [--locale-probe PROGRAM] PROGRAM
 
 --shim is the tests' library that the rows which must hold open an instant preload into the
-game (terminal_shim.c); without it, those rows are skipped.
+game (terminal_shim.c); without it, those rows are skipped. --locale-probe is locale_probe.c
+built beside the game, which tells the locale rows the code set the game's C library gives a
+locale; without it, they fail.
 
 Each row of a table is a script of actions, done in order: press keys, wait, send a signal,
 check that the pause still waits (or waits again); under a shell also type a line to it, wait
@@ -370,6 +372,16 @@ def read_file(path):
         return ""
 
 
+def code_set_given(environment):
+    """The code set that the game's C library gives the locale the environment names: its
+    name, as nl_langinfo tells it, or "none" where that library has no such locale."""
+    if not options.locale_probe:
+        raise AssertionError("the locale rows need --locale-probe: the code set is the C "
+                             "library's to tell")
+    return subprocess.run(shlex.split(options.launcher) + [options.locale_probe], env=environment,
+                          check=True, capture_output=True, text=True).stdout.strip()
+
+
 @contextlib.contextmanager
 def shell_on_a_terminal(shell_command, before_exec=None):
     """A job-control shell on a terminal of its own, showing SHELL_PROMPT and keeping no
@@ -548,7 +560,9 @@ class Pause(unittest.TestCase):
         typed together end the pause with the first and leave the second, which UTF-8 would
         take for the rest of a letter. Under a locale that is named but not installed, or one
         whose code set is ASCII under a name other than C or POSIX, the terminal may send UTF-8
-        all the same, so a letter of two bytes is one key, as under C."""
+        all the same, so a letter of two bytes is one key, as under C. The game follows its C
+        library: a row whose locale that library gives another code set (musl knows UTF-8
+        alone) is skipped, saying so."""
         # Not Rows: each is played under a locale that the test builds first, which no start
         # option of a Row makes.
         rows = [
@@ -573,6 +587,11 @@ class Pause(unittest.TestCase):
                                         os.path.join(locales, locale)], check=True,
                                        capture_output=True)
                     environment = dict(os.environ, LOCPATH=locales, LC_ALL=locale)
+                    if built:
+                        given = code_set_given(environment)
+                        if given != built[1]:
+                            self.skipTest(f"the game's C library gives {locale} the code set "
+                                          f"{given}, not {built[1]}")
                     with TerminalGame(options.command, env=environment) as game:
                         game.send(PAUSE_GAME)
                         game.wait_for_pause()
@@ -730,4 +749,5 @@ class WindowsPause(unittest.TestCase):
 
 if __name__ == "__main__":
     sys.exit(main(__doc__.split("\n\n")[0],
-                  [("--shim", {"help": "the library preloaded into the game"})]))
+                  [("--shim", {"help": "the library preloaded into the game"}),
+                   ("--locale-probe", {"help": "locale_probe.c, built with the game's C library"})]))

@@ -1,0 +1,6 @@
+# Build for macOS on Intel processors with zig, whose clang ships macOS's headers and link
+# stubs. Only built here: no Mac runs the tests.
+set(CMAKE_SYSTEM_NAME Darwin)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(zig_target x86_64-macos)
+include(${CMAKE_CURRENT_LIST_DIR}/zig.cmake)
