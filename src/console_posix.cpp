@@ -221,7 +221,6 @@ bool read_byte(char& byte)
 
 // How the terminal writes letters, as the locale that the program runs in says (LC_ALL,
 // LC_CTYPE, LANG). The C library's locale is put back at once: nothing else depends on it.
-// Under C and POSIX, terminals often send UTF-8 all the same.
 letter_bytes letters_of_locale()
 {
     const char* const running = std::setlocale(LC_CTYPE, nullptr);
@@ -229,11 +228,9 @@ letter_bytes letters_of_locale()
     const char* const named = std::setlocale(LC_CTYPE, "");
     if (!named)
         return letter_bytes::utf8;
-    const std::string name = named;
-    const bool single_byte = MB_CUR_MAX == 1 && name != "C" && name != "POSIX" &&
-                             std::string(nl_langinfo(CODESET)) != "ANSI_X3.4-1968";
+    const letter_bytes letters = letters_of_code_set(named, nl_langinfo(CODESET), MB_CUR_MAX);
     std::setlocale(LC_CTYPE, running_name.c_str());
-    return single_byte ? letter_bytes::single_byte : letter_bytes::utf8;
+    return letters;
 }
 
 // The rest of a key of several bytes, such as an arrow key's escape sequence, is taken one byte
@@ -265,7 +262,9 @@ void wait_on_terminal()
     termios one_key = found_settings;
     // Every key ends the pause: Enter is not awaited, nothing is echoed, and Ctrl-C, Ctrl-\,
     // Ctrl-Z, Ctrl-D, Ctrl-S and Ctrl-Q are keys like any other, not signals or flow control.
-    one_key.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+    // Without IEXTEN, Ctrl-V and Ctrl-O are keys too: macOS and the BSDs take them out of
+    // the input even in this mode, Ctrl-O turning output off for the shell.
+    one_key.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
     one_key.c_iflag &= ~static_cast<tcflag_t>(IXON);
     one_key.c_cc[VMIN] = 1;
     one_key.c_cc[VTIME] = 0;

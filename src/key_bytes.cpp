@@ -64,3 +64,12 @@ bool is_whole_key(std::string_view bytes, letter_bytes letters)
     // Alt held with a key: ESC ESC [ A is Alt-Up on rxvt.
     return is_whole_key(bytes.substr(1), letters);
 }
+
+letter_bytes letters_of_code_set(std::string_view locale, std::string_view code_set,
+                                 std::size_t longest_letter)
+{
+    // ASCII is ANSI_X3.4-1968 to glibc, US-ASCII to macOS and the BSDs, ASCII to musl.
+    const bool plain = locale == "C" || locale == "POSIX" || code_set == "ANSI_X3.4-1968" ||
+                       code_set == "US-ASCII" || code_set == "ASCII";
+    return longest_letter == 1 && !plain ? letter_bytes::single_byte : letter_bytes::utf8;
+}

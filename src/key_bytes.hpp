@@ -17,6 +17,13 @@ inline constexpr std::size_t longest_key = 16;
 // set of one byte a letter, such as CP1251 or KOI8-R.
 enum class letter_bytes { utf8, single_byte };
 
+// How a terminal writes letters under a locale, from what the C library tells of it: its name,
+// its code set (nl_langinfo's CODESET) and the most bytes a letter takes in it (MB_CUR_MAX).
+// Under C, POSIX and ASCII, by each C library's name for it, terminals often send UTF-8 all
+// the same.
+letter_bytes letters_of_code_set(std::string_view locale, std::string_view code_set,
+                                 std::size_t longest_letter);
+
 // True when bytes, read one at a time from a terminal, make up a whole key: one character,
 // one letter, or one escape sequence (ESC [ ... final byte, ESC O ... final byte, or ESC and
 // the whole key that Alt was held with). False when more bytes of the same key may follow.

@@ -139,4 +139,36 @@ TEST(KeyBytes, OneKeyHasALongestLength)
     }
 }
 
+// What each C library tells of its locales, and how the pause then reads a letter: one byte a
+// letter only where the code set has one byte a letter and is not ASCII under any name.
+TEST(KeyBytes, TheCodeSetSaysHowALetterIsWritten)
+{
+    const struct {
+        const char* library;
+        std::string_view locale;
+        std::string_view code_set;
+        std::size_t longest_letter;
+        letter_bytes letters;
+    } locales[] = {
+        {"glibc", "ru_RU.CP1251", "CP1251", 1, letter_bytes::single_byte},
+        {"glibc", "ru_RU.KOI8-R", "KOI8-R", 1, letter_bytes::single_byte},
+        {"glibc", "ru_RU.UTF-8", "UTF-8", 6, letter_bytes::utf8},
+        {"glibc", "C", "ANSI_X3.4-1968", 1, letter_bytes::utf8},
+        {"glibc", "POSIX", "ANSI_X3.4-1968", 1, letter_bytes::utf8},
+        {"glibc", "en_US", "ANSI_X3.4-1968", 1, letter_bytes::utf8},
+        {"glibc", "C.UTF-8", "UTF-8", 6, letter_bytes::utf8},
+        {"macOS", "C", "US-ASCII", 1, letter_bytes::utf8},
+        {"macOS", "en_US.US-ASCII", "US-ASCII", 1, letter_bytes::utf8},
+        {"macOS", "en_US.ISO8859-1", "ISO8859-1", 1, letter_bytes::single_byte},
+        {"macOS", "ru_RU.CP1251", "CP1251", 1, letter_bytes::single_byte},
+        {"macOS", "en_US.UTF-8", "UTF-8", 6, letter_bytes::utf8},
+        {"musl", "C", "ASCII", 1, letter_bytes::utf8},
+        {"musl", "ru_RU.CP1251", "UTF-8", 4, letter_bytes::utf8},
+    };
+    for (const auto& locale : locales)
+        EXPECT_EQ(letters_of_code_set(locale.locale, locale.code_set, locale.longest_letter),
+                  locale.letters)
+            << locale.library << " " << locale.locale;
+}
+
 } // namespace

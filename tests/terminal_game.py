@@ -56,8 +56,9 @@ def process_state(pid):
         return None
 
 
-# The local flags the pause turns off: line mode, echo and the signal characters.
-PAUSE_FLAGS = termios.ICANON | termios.ECHO | termios.ISIG
+# The local flags the pause turns off: line mode, echo, the signal characters, and the
+# characters that IEXTEN makes special (Ctrl-V, and Ctrl-O on macOS and the BSDs).
+PAUSE_FLAGS = termios.ICANON | termios.ECHO | termios.ISIG | termios.IEXTEN
 
 
 def processes_started_by(pid):
