@@ -12,7 +12,7 @@ import subprocess
 import termios
 import time
 
-from suite_runner import GAME_TIME_LIMIT
+from suite_runner import GAME_TIME_LIMIT, options
 from game_texts import BOUND, PAUSE
 
 
@@ -61,6 +61,22 @@ def process_state(pid):
 PAUSE_FLAGS = termios.ICANON | termios.ECHO | termios.ISIG | termios.IEXTEN
 
 
+# How long a game must sleep in its read of the terminal, with nothing left unread and nothing
+# more printed, before a wait for a text gives up on it: longer than the starter's watch takes
+# to end a game at its pause (a quarter of a second), far shorter than the game's time.
+STALL_LIMIT = 1.0
+
+
+def runs_the_game(pid):
+    """True when the process runs the game under test, itself or through its launcher."""
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            arguments = f.read().split(b"\0")
+    except OSError:
+        return False
+    return os.fsencode(options.program) in arguments
+
+
 def processes_started_by(pid):
     """The process, every process below it, and every process in the session it leads."""
     found, waiting = set(), [pid]
@@ -87,7 +103,9 @@ class TerminalGame:
     """A program started on a new pseudo-terminal, which it leads as its own session: read
     until a text shows, typed to, waited for. The whole game has one time limit,
     GAME_TIME_LIMIT, from its start; a wait that runs out fails the test, naming what it
-    awaited and what the screen showed. As a context manager it ends the program, and every
+    awaited and what the screen showed. So does a wait that the game will never end: once the
+    game has slept in its read for STALL_LIMIT with nothing left unread, it waits for what
+    nobody types, and the wait fails at once, saying so. As a context manager it ends the program, and every
     process it started, and closes the terminal on the way out, whatever happened; it judges
     nothing.
 
@@ -133,6 +151,9 @@ class TerminalGame:
         self.pending = b""
         self.transcript = b""
         self.terminal = b""
+        # Since when a game has waited for input that nobody typed, or None; and when to look.
+        self.stalled_since = None
+        self.next_stall_look = 0
 
     def __enter__(self):
         return self
@@ -150,15 +171,44 @@ class TerminalGame:
         os.close(self.master)
         os.close(self.slave)
 
+    def waits_for_input(self):
+        """True while a game started here sleeps in its read of the terminal and nothing is left
+        unread there: it waits for what nobody has typed."""
+        if self.unread_count() > 0:
+            return False
+        return any(runs_the_game(pid) and process_state(pid) not in ("T", "Z", None)
+                   and blocked_reading_terminal(pid) for pid in processes_started_by(self.pid))
+
+    def stalled(self):
+        """True once a game has waited for input, with nothing printed, for STALL_LIMIT. It
+        looks at the processes a tenth of a second apart at most, as each look reads /proc."""
+        now = time.monotonic()
+        if now < self.next_stall_look:
+            return False
+        self.next_stall_look = now + 0.1
+        if not self.waits_for_input():
+            self.stalled_since = None
+            return False
+        if self.stalled_since is None:
+            self.stalled_since = now
+        return now - self.stalled_since >= STALL_LIMIT
+
     def read(self, wanted=None, fd=None, within=None):
         """Reads what the output (or the terminal, fd) gives until wanted is among pending, it
-        closes, within seconds pass or the game's time runs out."""
+        closes, within seconds pass or the game's time runs out; while wanted is awaited, also
+        until the game has stalled, waiting for input with nothing more printed."""
         fd = self.output if fd is None else fd
         stop = self.deadline if within is None else min(self.deadline, time.monotonic() + within)
+        self.stalled_since = None
         while wanted is None or wanted not in self.pending:
             left = stop - time.monotonic()
-            if left <= 0 or not select.select([fd], [], [], left)[0]:
+            if left <= 0:
                 break
+            if not select.select([fd], [], [], min(left, 0.1))[0]:
+                if wanted is not None and self.stalled():
+                    break
+                continue
+            self.stalled_since = None
             try:
                 chunk = os.read(fd, 4096)
             except OSError:
@@ -170,6 +220,12 @@ class TerminalGame:
                 self.transcript += chunk
             else:
                 self.terminal += chunk
+
+    def fail_waiting(self, awaited):
+        """Fails the test, naming what was awaited, and whether the game had stalled."""
+        stalled = self.stalled_since is not None
+        self.fail(f"waited for {awaited}" + (", but the game has taken all that was typed and "
+                                             "waits in its read for more" if stalled else ""))
 
     def fail(self, what):
         """Fails the test, saying what went wrong and what the output gave since the last text
@@ -183,7 +239,7 @@ class TerminalGame:
         for text in texts:
             self.read(text, fd)
             if text not in self.pending:
-                self.fail(f"waited for {text!r}")
+                self.fail_waiting(repr(text))
             self.pending = self.pending.partition(text)[2]
 
     def send(self, data):
@@ -194,10 +250,11 @@ class TerminalGame:
 
     def wait_until(self, condition, awaited):
         """Polls condition until it holds; fails the test, naming what was awaited, if the
-        game's time runs out first."""
+        game's time runs out first or the game stalls."""
+        self.stalled_since = None
         while not condition():
-            if time.monotonic() > self.deadline:
-                self.fail(f"waited for {awaited}")
+            if time.monotonic() > self.deadline or self.stalled():
+                self.fail_waiting(awaited)
             time.sleep(0.005)
 
     def pausing(self, pid=None):

@@ -27,6 +27,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import threading
 import time
 import unittest
 
@@ -745,6 +746,35 @@ class WindowsPause(unittest.TestCase):
             self.assertEqual(game.end(), 0)
             self.assertEqual(game.settings(), game.found)
             self.assertEqual(game.unread(), b"")
+
+
+class Waits(unittest.TestCase):
+    """The suites' waits themselves: a game that has taken all it was typed and waits for
+    more fails a wait for a text at once, saying so, instead of at the end of its time; a
+    game that is typed to within the stall limit is waited for."""
+
+    def setUp(self):
+        if options.windows:
+            self.skipTest("the Windows game reads Wine's console, not the terminal")
+
+    def test_a_game_waiting_for_input_fails_the_wait_by_name(self):
+        with TerminalGame(options.command) as game:
+            game.expect(as_shown(BOUND))
+            with self.assertRaisesRegex(AssertionError, "waits in its read for more"):
+                game.expect(b"a text that the game never prints")
+            with self.assertRaisesRegex(AssertionError, "waits in its read for more"):
+                game.wait_until(lambda: False, "a condition that never holds")
+
+    def test_a_game_typed_to_within_the_stall_limit_is_waited_for(self):
+        with TerminalGame(options.command) as game:
+            game.expect(as_shown(BOUND))
+            # Half a second: four times the starter's watch's look, half the stall limit.
+            typed = threading.Timer(0.5, game.send, [b"2\n"])
+            typed.start()
+            try:
+                game.expect(as_shown(prime_question(2)))
+            finally:
+                typed.join()
 
 
 if __name__ == "__main__":
