@@ -83,6 +83,8 @@ NOT_EXPLORED std::optional<std::size_t> key_end(std::string_view bytes, std::siz
 // before the key is whole and before the cap.
 NOT_EXPLORED std::optional<std::size_t> expected_key(std::string_view bytes, bool utf8)
 {
+    if (bytes.empty())
+        return std::nullopt;
     const std::optional<std::size_t> end = key_end(bytes, 0, utf8);
     if (end && *end <= cap)
         return end;
@@ -95,13 +97,14 @@ NOT_EXPLORED std::optional<std::size_t> expected_key(std::string_view bytes, boo
 
 NOT_EXPLORED extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 2)
-        return 0;
-    const bool utf8 = (data[0] & 1) == 0;
+    // Even the empty input asks the pause about no bytes at all, so that a fuzzer started
+    // from nothing finds the game's code from its first run.
+    const bool utf8 = size == 0 || (data[0] & 1) == 0;
     const letter_bytes letters = utf8 ? letter_bytes::utf8 : letter_bytes::single_byte;
-    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::string_view bytes = size == 0 ? std::string_view()
+        : std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::optional<std::size_t> taken;
-    for (std::size_t length = 1; length <= bytes.size() && !taken; ++length) {
+    for (std::size_t length = 0; length <= bytes.size() && !taken; ++length) {
         if (is_whole_key(bytes.substr(0, length), letters))
             taken = length;
     }
