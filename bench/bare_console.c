@@ -1,6 +1,7 @@
 /* The floor for the game's cost: a bare C program that reads the same replies and makes
  * the same line-by-line, flushed writes, with nothing checked. Written for the benchmark
- * only; it trusts its input. */
+ * only; it trusts its input. The benchmark checks that it prints what the game prints, the
+ * closing pause's line (printed without waiting, as through a pipe) included. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -56,6 +57,7 @@ int main(void)
         }
     }
     printf("Zadumannoe chislo: %lld\n", product);
+    printf("Press any key to continue . . .\n");
     fflush(stdout);
     free(prime_flags);
     free(confirmed_primes);

@@ -10,7 +10,8 @@ executed (perf stat where the machine counts them, else valgrind's callgrind, wh
 repeat exactly), and the peak resident memory; then the game's ratio to the floor. Last, the
 cost of starting and of one question, each against the floor's: a question costs what a full
 game costs beyond starting, divided by its questions. It fails when a question costs more than
-QUESTION_LIMIT times the floor's instructions.
+QUESTION_LIMIT times the floor's instructions, and before any of it when the floor does not
+print what the game prints.
 """
 
 import argparse
@@ -104,6 +105,23 @@ def instructions(command, stdin_path):
     return int(found[1]), "callgrind"
 
 
+def same_output(game, floor, stdin_path, name):
+    """Stops the benchmark where the floor no longer prints what the game prints, line for
+    line: a floor that says less would make the game look dearer than it is."""
+    outputs = []
+    for command in (game, floor):
+        with open(stdin_path, "rb") as stdin:
+            outputs.append(subprocess.run(command, stdin=stdin, capture_output=True,
+                                          text=True).stdout.splitlines())
+    for number, (from_game, from_floor) in enumerate(zip(*outputs), 1):
+        if from_game != from_floor:
+            sys.exit(f"{name}: line {number} is {from_game!r} from the game but {from_floor!r} "
+                     "from the floor: bench/bare_console.c must print what the game prints")
+    if len(outputs[0]) != len(outputs[1]):
+        sys.exit(f"{name}: the game prints {len(outputs[0])} lines, the floor "
+                 f"{len(outputs[1])}: bench/bare_console.c must print what the game prints")
+
+
 def measure(commands, stdin_path, runs):
     """The figures for each command. Their runs alternate, so that whatever else the machine
     does weighs on both alike."""
@@ -136,6 +154,7 @@ def main():
             stdin_path = os.path.join(scratch, "replies")
             with open(stdin_path, "w") as f:
                 f.write(replies)
+            same_output([args.game], [args.floor], stdin_path, name)
             figures = measure({"game": [args.game], "floor": [args.floor]}, stdin_path, args.runs)
             game, floor = figures["game"], figures["floor"]
             print(f"{name} ({replies.count(chr(10)) - 1} replies, {args.runs} runs)")

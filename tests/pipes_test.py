@@ -59,7 +59,31 @@ ARGUMENT_CASES = [
 ]
 
 
+# The README's sample game, as a terminal shows it: the game's lines, and after each question
+# the reply typed, a number alone on its line.
+README = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "README.md")
+
+
+def readme_game():
+    """The replies that the README's sample game types, and what the game shows besides."""
+    with open(README, encoding="utf-8") as f:
+        section = f.read().partition("\n## A game\n")[2]
+    lines = section.split("```\n")[1].splitlines()
+    replies = [line for line in lines if line.strip().isdigit()]
+    shown = [line for line in lines if not line.strip().isdigit()]
+    return "".join(f"{reply}\n" for reply in replies), "".join(f"{line}\n" for line in shown)
+
+
 class Pipes(unittest.TestCase):
+    def test_the_readme_game(self):
+        """The README's sample game is what the game prints, given its replies."""
+        replies, shown = readme_game()
+        self.assertTrue(replies, "the README shows no game")
+        run = subprocess.run(options.command, input=replies.encode(), capture_output=True,
+                             timeout=GAME_TIME_LIMIT)
+        self.assertEqual(normalise(run.stdout.decode()), shown)
+        self.assertEqual(run.returncode, 0)
+
     def test_games(self):
         for name, stdin, out, err, status in PIPE_CASES:
             with self.subTest(name):
