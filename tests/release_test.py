@@ -1,11 +1,9 @@
 #!/usr/bin/env python3
 """Checks what a release gives a user: an install into a fresh prefix (the program and its
 manual page), the Debian package, or the Windows zip (the program and how to play); in each,
-that the program is stripped and plays a game. Then that two checkouts of one commit at
-different paths, built at different times, make the same package byte for byte, and that
-the game builds to play with nothing but CMake and a compiler. The builders differ in
-their umask, time zone, locale, file system and owner of the checkout too, and every
-directory in the Debian package is open to all under any umask.
+that the program is stripped and plays a game, and every directory in the Debian package is
+open to all under any umask. Then that the game builds to play with nothing but CMake and a
+compiler. That two checkouts make the same package is reproducible_test.py's to check.
 
 The packages are made as the README makes them, by the release presets in a fresh checkout,
 with none of the tests' tools to be found.
@@ -13,33 +11,27 @@ with none of the tests' tools to be found.
 usage: release_test.py install CMAKE BUILD_DIR VERSION [LAUNCHER]
        release_test.py deb SOURCE_DIR VERSION
        release_test.py zip SOURCE_DIR VERSION LAUNCHER
-       release_test.py reproducible SOURCE_DIR PRESET PACKAGE_NAME
        release_test.py play SOURCE_DIR
 """
 
 import argparse
 import calendar
-import collections
-import contextlib
 import gzip
-import hashlib
-import io
 import os
-import pwd
 import re
 import shlex
 import shutil
 import subprocess
 import sys
-import tarfile
 import tempfile
 import time
 import zipfile
 
-from game_texts import PAUSE, report
+from game_texts import PAUSE
+from release_tools import (GAME_END, TEST_DEPENDENCIES, WITHOUT_TEST_TOOLS, ar_member_modes,
+                           build, checkout, finish, made_package, output, plays, release_package,
+                           tar_entries)
 
-GAME = "12\n1 1 0 0 0 1 0 0\n"
-GAME_END = report(12)
 MAN_SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES", "NOTES"]
 MAX_EXE_SIZE = 1024 * 1024
 SOURCE_DATE = 1700000000
@@ -63,19 +55,16 @@ def is_windows_program(path):
 def section_names(path):
     """The section names of a program, as binutils read them."""
     if is_windows_program(path):
-        listing = subprocess.run([pe_objdump(), "-h", path], capture_output=True, text=True,
-                                 check=True).stdout
+        listing = output([pe_objdump(), "-h", path], text=True)
         return re.findall(r"^\s*\d+\s+(\S+)\s+[0-9a-f]{8}\s", listing, re.MULTILINE)
-    listing = subprocess.run(["readelf", "--section-headers", "--wide", path],
-                             capture_output=True, text=True, check=True).stdout
+    listing = output(["readelf", "--section-headers", "--wide", path], text=True)
     return [name for index, name in
             re.findall(r"^\s*\[\s*(\d+)\]\s+(\S+)", listing, re.MULTILINE) if index != "0"]
 
 
 def pe_link_time(path):
     """The link time that a Windows program's header records, in seconds since 1970."""
-    header = subprocess.run([pe_objdump(), "-p", path], capture_output=True, text=True,
-                            check=True, env=dict(os.environ, TZ="UTC")).stdout
+    header = output([pe_objdump(), "-p", path], text=True, env=dict(os.environ, TZ="UTC"))
     shown = " ".join(re.search(r"^Time/Date\s+(.+)$", header, re.MULTILINE)[1].split())
     return calendar.timegm(time.strptime(shown, "%a %b %d %H:%M:%S %Y"))
 
@@ -88,14 +77,6 @@ def debug_sections(path):
 def stripped_problems(path, what):
     left = debug_sections(path)
     return [f"{what} is not stripped: it has {', '.join(left)}"] if left else []
-
-
-def plays(command, what):
-    run = subprocess.run(command, input=GAME.encode(), capture_output=True, timeout=60)
-    out = run.stdout.decode().replace("\r\n", "\n")
-    if GAME_END not in out or run.returncode != 0:
-        return [f"{what} did not play: status {run.returncode}, {out!r}"]
-    return []
 
 
 # A rule of each platform's own, as doc/rules.txt words it: the manual page must hold the POSIX
@@ -146,14 +127,6 @@ def manual_problems(page, version):
 
 
 # ---- the packages ----
-
-def tar_entries(data):
-    """Each entry of a tar archive: its mode, owner, group, time and, for a file, contents."""
-    with tarfile.open(fileobj=io.BytesIO(data)) as tar:
-        return {m.name: (m.mode, m.uid, m.gid, m.mtime,
-                         tar.extractfile(m).read() if m.isfile() else None)
-                for m in tar.getmembers()}
-
 
 INSTALLED = ["bin/guessing_game", "share/man/man6/guessing_game.6"]
 
@@ -260,47 +233,12 @@ DEB_FILES = {
 
 
 def deb_field(deb, name):
-    return subprocess.run(["dpkg-deb", "-f", deb, name], capture_output=True, text=True,
-                          check=True).stdout.strip()
+    return output(["dpkg-deb", "-f", deb, name], text=True).strip()
 
 
 # What hardening-check must say yes to for the packaged program, as for Debian's own.
 HARDENING = ["Position Independent Executable", "Stack protected", "Read-only relocations",
              "Immediate binding"]
-
-
-def made_package(source, preset, umask=0o022, said=None, **environment):
-    """The package that the README's commands make in the checkout source, with none of the
-    tests' tools to be found. Returns it, or what went wrong; what the build said is added to
-    the list said, where one is given."""
-    run = build(source, preset, *WITHOUT_TEST_TOOLS, target="package", umask=umask,
-                **environment)
-    if said is not None:
-        said.append(run.stdout + run.stderr)
-    if run.returncode != 0:
-        return None, [f"{source} did not make its package with the {preset} preset and "
-                      f"without the tests' tools:\n{run.stdout}{run.stderr}"]
-    built = os.path.join(source, "build", preset)
-    packages = [n for n in os.listdir(built) if n.endswith((".deb", ".zip"))]
-    if len(packages) != 1:
-        return None, [f"the {preset} preset made {packages}, not one package"]
-    return os.path.join(built, packages[0]), []
-
-
-def release_package(source_dir, preset, scratch, umask=0o022, **environment):
-    """The package made as the README makes it, in a fresh checkout within scratch, by a
-    builder with the umask given."""
-    source = os.path.join(scratch, "checkout")
-    checkout(source_dir, source, umask)
-    return made_package(source, preset, umask, **environment)
-
-
-def ar_member_modes(path):
-    """Each member of an ar archive, as a Debian package is one, and its mode as binutils'
-    ar shows it (rw-r--r--)."""
-    listing = subprocess.run(["ar", "tv", path], capture_output=True, text=True,
-                             check=True).stdout
-    return {line.split()[-1]: line.split()[0] for line in listing.splitlines()}
 
 
 def gencontrol_installed_size(deb, scratch):
@@ -319,8 +257,8 @@ def gencontrol_installed_size(deb, scratch):
     with open(os.path.join(work, "debian", "changelog"), "w") as f:
         f.write("guessing-game (1.0.0) unstable; urgency=low\n\n  * t\n\n"
                 " -- T <t@example.invalid>  Tue, 22 Dec 2026 00:00:00 +0000\n")
-    control = subprocess.run(["dpkg-gencontrol", "-pguessing-game", f"-P{tree}", "-O"],
-                             cwd=work, capture_output=True, text=True, check=True).stdout
+    control = output(["dpkg-gencontrol", "-pguessing-game", f"-P{tree}", "-O"], cwd=work,
+                     text=True)
     return re.search(r"^Installed-Size: (\d+)$", control, re.MULTILINE)[1]
 
 
@@ -394,8 +332,7 @@ def package_line_problems(source):
 def fields_problems(deb, version):
     """The package's name and control fields, Depends as dpkg-shlibdeps gives it."""
     problems = []
-    architecture = subprocess.run(["dpkg", "--print-architecture"], capture_output=True,
-                                  text=True, check=True).stdout.strip()
+    architecture = output(["dpkg", "--print-architecture"], text=True).strip()
     if os.path.basename(deb) != f"guessing-game_{version}_{architecture}.deb":
         problems.append(f"the package is named {os.path.basename(deb)}")
     expected = {"Package": "guessing-game", "Version": version, "Section": "games",
@@ -419,8 +356,7 @@ def contents_problems(deb, scratch):
     """The files the package holds, their owners and modes, its members' modes, and its
     Installed-Size as dpkg-gencontrol counts it."""
     problems = []
-    contents = tar_entries(subprocess.run(["dpkg-deb", "--fsys-tarfile", deb],
-                                          capture_output=True, check=True).stdout)
+    contents = tar_entries(output(["dpkg-deb", "--fsys-tarfile", deb]))
     files = {name: mode for name, (mode, _, _, _, data) in contents.items() if data is not None}
     owners = {(uid, gid) for _, uid, gid, _, _ in contents.values()}
     if files != DEB_FILES:
@@ -481,10 +417,8 @@ def control_flow_problems(program):
     Debian 12's say nothing: the guide claims the pads alone, and this shows which holds here."""
     if os.uname().machine != "x86_64":
         return []
-    code = subprocess.run(["objdump", "-d", program], capture_output=True, text=True,
-                          check=True).stdout
-    notes = subprocess.run(["readelf", "-n", program], capture_output=True, text=True,
-                           check=True).stdout
+    code = output(["objdump", "-d", program], text=True)
+    notes = output(["readelf", "-n", program], text=True)
     marked = [line.strip() for line in notes.splitlines() if "x86 feature" in line]
     print(f"endbr64: {code.count('endbr64')} in the code; property note: {marked or 'none'}")
     if "endbr64" not in code:
@@ -609,242 +543,7 @@ def check_zip(source_dir, version, launcher):
     return problems
 
 
-# ---- builds from fresh checkouts ----
-
-def checkout(source_dir, into, umask=0o022, history=True):
-    """The checkout's files as git sees them, committed or not, with its history, so that the
-    copy knows its last commit, or as an export without it; without git, every file but the
-    builds. Their modes are those that git gives a clone under the umask."""
-    ignore = shutil.ignore_patterns("build", "out", "__pycache__")
-    if not os.path.isdir(os.path.join(source_dir, ".git")):
-        shutil.copytree(source_dir, into, ignore=ignore)
-    else:
-        copy_tracked(source_dir, into, history)
-    for root, directories, names in os.walk(into):
-        for name in directories:
-            os.chmod(os.path.join(root, name), 0o777 & ~umask)
-        for name in names:
-            path = os.path.join(root, name)
-            executable = os.stat(path).st_mode & 0o100
-            os.chmod(path, (0o777 if executable else 0o666) & ~umask)
-
-
-def copy_tracked(source_dir, into, history=True):
-    listed = subprocess.run(["git", "-C", source_dir, "ls-files", "-z", "--cached", "--others",
-                             "--exclude-standard"], capture_output=True, check=True).stdout
-    for name in filter(None, listed.decode().split("\0")):
-        if os.path.isfile(os.path.join(source_dir, name)):
-            os.makedirs(os.path.dirname(os.path.join(into, name)), exist_ok=True)
-            shutil.copy2(os.path.join(source_dir, name), os.path.join(into, name))
-    if history:
-        shutil.copytree(os.path.join(source_dir, ".git"), os.path.join(into, ".git"))
-    else:
-        os.makedirs(into, exist_ok=True)
-
-
-def build(source, preset, *options, target=None, umask=0o022, **environment):
-    environment = dict(os.environ, **environment)
-    configure = subprocess.run(["cmake", "--preset", preset, *options], cwd=source,
-                               capture_output=True, text=True, env=environment, umask=umask)
-    if configure.returncode != 0:
-        return configure
-    command = ["cmake", "--build", "--preset", preset]
-    return subprocess.run(command + (["--target", target] if target else []), cwd=source,
-                          capture_output=True, text=True, env=environment, umask=umask)
-
-
-def deb_members(path):
-    """A Debian package's control and data archives, as dpkg-deb takes them apart."""
-    return {part: subprocess.run(["dpkg-deb", f"--{part}-tarfile", path], capture_output=True,
-                                 check=True).stdout
-            for part in ("ctrl", "fsys")}
-
-
-def zip_entries(path):
-    with zipfile.ZipFile(path) as z:
-        return {i.filename: (i.date_time, i.external_attr, i.extra, z.read(i))
-                for i in z.infolist()}
-
-
-def differences(first, second, name):
-    """Which parts of two packages differ, as far down as can be told."""
-    with open(first, "rb") as f:
-        one = f.read()
-    with open(second, "rb") as f:
-        other = f.read()
-    if one == other:
-        return []
-    found = []
-    if name.endswith(".zip"):
-        left, right = zip_entries(first), zip_entries(second)
-    else:
-        left, right = deb_members(first), deb_members(second)
-        modes = ar_member_modes(first), ar_member_modes(second)
-        found += [f"the mode of the member {member}" for member in sorted(modes[0])
-                  if modes[0][member] != modes[1].get(member)]
-        for member in left:
-            a, b = tar_entries(left[member]), tar_entries(right[member])
-            found += [f"{member}: {entry}" for entry in sorted(set(a) | set(b))
-                      if a.get(entry) != b.get(entry)]
-    found += [entry for entry in sorted(set(left) | set(right))
-              if left.get(entry) != right.get(entry)]
-    return found or ["the archives' own headers"]
-
-
-# Where each build is made, and by a builder with which umask, time zone and locale. The time
-# zones are 14 hours east and 12 west of UTC, a day apart, and need no time zone database.
-# One builds on a tmpfs, whose directories have other sizes than ext4's and list their
-# entries in another order. Two build on branches whose names hold a "+", as Debian's do.
-# When the test runs as root, one builds a checkout that another user owns, as in a container.
-# Two build an export, with no history: one alone, one inside another repository, whose
-# history is not the export's. All make the same bytes, dated to the release day.
-Builder = collections.namedtuple("Builder", "directory umask time_zone locale file_system owner "
-                                 "branch export", defaults=(None, None, None, None))
-BUILDERS = [
-    Builder("first", 0o022, "UTC0", "C"),
-    Builder("second_at_a_longer_path", 0o002, "EAST-14", "C.UTF-8"),
-    Builder("third", 0o077, "WEST+12", "POSIX"),
-    Builder("on_a_tmpfs", 0o022, "UTC0", "C", file_system="/dev/shm"),
-    Builder("on_a_branch_named_fix-c++17", 0o022, "UTC0", "C", branch="fix-c++17"),
-    Builder("on_a_debian_branch", 0o002, "EAST-14", "C.UTF-8", branch="debian/1.0.0+ds-1"),
-    Builder("owned_by_nobody", 0o022, "UTC0", "C", owner="nobody"),
-    Builder("exported", 0o022, "UTC0", "C", export="alone"),
-    Builder("exported_inside_another_repository", 0o077, "EAST-14", "C.UTF-8",
-            export="inside another repository"),
-]
-
-
-def file_system_type(path):
-    return subprocess.run(["stat", "-f", "-c", "%T", path], capture_output=True, text=True,
-                          check=True).stdout.strip()
-
-
-def why_not(builder):
-    """Why a builder cannot be tried on this machine, or None."""
-    where = builder.file_system
-    if where and (not os.path.isdir(where) or file_system_type(where) != "tmpfs" or
-                  not os.access(where, os.W_OK | os.X_OK)):
-        return f"{where} is not a tmpfs that this user may write here"
-    if builder.owner and os.geteuid() != 0:
-        return "only root can build a checkout that another user owns"
-    if builder.branch and not shutil.which("git"):
-        return "no git to make the branch with"
-    return None
-
-
-def give_to(owner, top):
-    """Gives top and everything in it to the user owner."""
-    uid, gid = pwd.getpwnam(owner).pw_uid, pwd.getpwnam(owner).pw_gid
-    for root, directories, names in os.walk(top):
-        for name in [root] + [os.path.join(root, n) for n in directories + names]:
-            os.lchown(name, uid, gid)
-
-
-def git(*arguments, cwd, text_input=None, **environment):
-    return subprocess.run(["git", *arguments], cwd=cwd, input=text_input, capture_output=True,
-                          text=True, check=True, env=dict(os.environ, **environment)).stdout
-
-
-def export_inside_another_repository(source_dir, scratch, directory, umask):
-    """An export of the sources placed in a folder of an unrelated repository whose last
-    commit was made on 2001-01-01."""
-    other = os.path.join(scratch, "another_repository")
-    os.makedirs(other)
-    day = "2001-01-01T00:00:00Z"
-    git("init", "-q", cwd=other)
-    git("-c", "user.name=Other", "-c", "user.email=other@example.invalid", "commit", "-q",
-        "--allow-empty", "-m", "another project", cwd=other, GIT_AUTHOR_DATE=day,
-        GIT_COMMITTER_DATE=day)
-    source = os.path.join(other, "vendored", directory)
-    checkout(source_dir, source, umask, history=False)
-    return source
-
-
-def package_times(path):
-    """Every time a package records, in seconds since 1970."""
-    if path.endswith(".zip"):
-        with zipfile.ZipFile(path) as z:
-            return {calendar.timegm(i.date_time + (0, 0, 0)) for i in z.infolist()}
-    return {mtime for member in deb_members(path).values()
-            for _, _, _, mtime, _ in tar_entries(member).values()}
-
-
-def dating_problems(directory, package, release_day):
-    """Every time in the package is the release day's start."""
-    day = calendar.timegm(time.strptime(release_day, "%Y-%m-%d"))
-    times = package_times(package)
-    if times != {day}:
-        return [f"{directory} records the times {sorted(times)}, not the release day "
-                f"{release_day} ({day})"]
-    return []
-
-
-def check_reproducible(source_dir, preset, package_name, release_day):
-    """Any two checkouts of one commit make the same bytes, whatever their branch is called
-    and whether they have history or not."""
-    problems = []
-    with contextlib.ExitStack() as stack:
-        scratch = stack.enter_context(tempfile.TemporaryDirectory())
-        packages = []
-        for builder in BUILDERS:
-            directory, umask = builder.directory, builder.umask
-            reason = why_not(builder)
-            if reason:
-                print(f"skipped: {directory}: {reason}")
-                continue
-            where = scratch
-            if builder.file_system:
-                where = stack.enter_context(tempfile.TemporaryDirectory(dir=builder.file_system))
-            if builder.export == "inside another repository":
-                source = export_inside_another_repository(source_dir, scratch, directory, umask)
-            else:
-                source = os.path.join(where, directory)
-                checkout(source_dir, source, umask, history=not builder.export)
-            if builder.branch:
-                git("checkout", "-q", "-b", builder.branch, cwd=source)
-            if packages:
-                # Later, and from files a day older: no clock may reach the package.
-                time.sleep(3)
-                day_ago = time.time() - 86400
-                for root, _, names in os.walk(source):
-                    for name in names:
-                        os.utime(os.path.join(root, name), (day_ago, day_ago))
-            if builder.owner:
-                give_to(builder.owner, source)
-            package, made = made_package(source, preset, umask, TZ=builder.time_zone,
-                                         LC_ALL=builder.locale)
-            if not package:
-                return made
-            if os.path.basename(package) != package_name:
-                return [f"no {package_name} in {os.path.dirname(package)}"]
-            problems += dating_problems(directory, package, release_day)
-            packages.append((directory, package))
-            with open(package, "rb") as f:
-                print(f"{hashlib.sha256(f.read()).hexdigest()}  {directory}: umask "
-                      f"{umask:03o}, TZ={builder.time_zone}, LC_ALL={builder.locale}, on "
-                      f"{file_system_type(source)}, owned by "
-                      f"{pwd.getpwuid(os.stat(source).st_uid).pw_name}"
-                      f"{', on the branch ' + builder.branch if builder.branch else ''}"
-                      f"{', exported' if builder.export else ''}")
-        if packages:
-            (first, first_package), *others = packages
-            problems += [f"{package_name} differs between {first} and {directory} in "
-                         f"{difference}"
-                         for directory, package in others
-                         for difference in differences(first_package, package, package_name)]
-    return problems
-
-
-# Each of the tests' dependencies, the package that brings it, and the options that hide it
-# from a configuration.
-TEST_DEPENDENCIES = [
-    ("Python3", "python3", ["-DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON"]),
-    ("GTest", "googletest", ["-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON",
-                             "-DGUESSING_GAME_GTEST_SOURCES=/nonexistent"]),
-    ("benchmark", "libbenchmark-dev", ["-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"]),
-]
-WITHOUT_TEST_TOOLS = [option for _, _, options in TEST_DEPENDENCIES for option in options]
-
+# ---- a build from a fresh checkout ----
 
 def check_play_build(source_dir):
     """The README's play command needs nothing but CMake and a compiler; with the tests on,
@@ -886,22 +585,13 @@ def main():
     zip_check.add_argument("source_dir")
     zip_check.add_argument("version")
     zip_check.add_argument("launcher")
-    reproducible = checks.add_parser("reproducible")
-    reproducible.add_argument("source_dir")
-    reproducible.add_argument("preset")
-    reproducible.add_argument("package_name")
-    reproducible.add_argument("release_day")
     play = checks.add_parser("play")
     play.add_argument("source_dir")
     arguments = vars(parser.parse_args())
     name = arguments.pop("check")
     check = {"install": check_install, "deb": check_deb, "zip": check_zip,
-             "reproducible": check_reproducible, "play": check_play_build}[name]
-    problems = check(**arguments)
-    for problem in problems:
-        print(f"FAIL {name}: {problem}")
-    print(f"{0 if problems else 1} passed, {1 if problems else 0} failed")
-    return 1 if problems else 0
+             "play": check_play_build}[name]
+    return finish(name, check(**arguments))
 
 
 if __name__ == "__main__":
