@@ -103,34 +103,13 @@ MidGameRow = collections.namedtuple("MidGameRow", "name typed ending says_input_
 #   wrapper: a command that starts the game in its place.
 #   before: a line typed to the shell before the game is started (under a shell).
 #   shim: the settings of the tests' library, preloaded into the game (terminal_shim.c).
-# Each runner reads the options it honours from the start, and a row whose start holds an
-# option its runner never reads, or a value it cannot honour, fails, naming the option.
-class StartOptions(dict):
-    """A row's start, noting which options its runner has read."""
-
-    def __init__(self, start):
-        super().__init__(start)
-        self.read = set()
-
-    def __getitem__(self, name):
-        self.read.add(name)
-        return super().__getitem__(name)
-
-    def __contains__(self, name):
-        self.read.add(name)
-        return super().__contains__(name)
-
-    def get(self, name, default=None):
-        self.read.add(name)
-        return super().get(name, default)
-
-    def unread(self):
-        return sorted(set(self) - self.read)
-
-
+# Each runner takes the options it honours out of a copy of the row's start, and a row whose
+# start holds an option that is left there, or a value its runner cannot honour, fails,
+# naming the option.
 def chosen(start, name, *honoured):
-    """The value of the start's option name, or None; fails unless it is one of honoured."""
-    value = start.get(name)
+    """Takes the start's option name out of it: its value, or None; fails unless it is one of
+    honoured."""
+    value = start.pop(name, None)
     if value is not None and value not in honoured:
         raise AssertionError(f"its runner cannot start a game with {name}={value!r}")
     return value
@@ -401,20 +380,22 @@ def game_under_shell(shell_command, start=None):
     ("shim"), the output sent to a file ("output": "file"). Gives the shell, the settings the
     terminal had before the game, the job's process group, and the output's file or None. On
     the way out the shell leaves, and every process that the row started is ended."""
-    start = start or {}
+    start = {} if start is None else start
     chosen(start, "under", "shell")
+    before, shim = start.pop("before", None), start.pop("shim", None)
+    command = start.pop("wrapper", [])
+    to_file = chosen(start, "output", "file")
     with shell_on_a_terminal(shell_command) as shell, tempfile.TemporaryDirectory() as scratch:
-        if "before" in start:
-            shell.send(start["before"])
+        if before is not None:
+            shell.send(before)
             shell.expect(SHELL_PROMPT)
         found = shell.settings()
-        command = start.get("wrapper", [])
-        if "shim" in start:
+        if shim is not None:
             command = ["env", f"LD_PRELOAD={options.shim}"] + [
-                f"{name}={value}" for name, value in start["shim"].items()] + command
+                f"{name}={value}" for name, value in shim.items()] + command
         line = shlex.join(command + options.command)
         output_file = None
-        if chosen(start, "output", "file"):
+        if to_file:
             output_file = os.path.join(scratch, "output")
             line += " > " + shlex.quote(output_file)
         shell.send(line.encode() + b"\n")
@@ -478,25 +459,27 @@ class Pause(unittest.TestCase):
             self.fail(f"a row for {kind} is in the wrong table")
         if "shim" in row.start and not options.shim:
             self.skipTest("no preloaded library: it is built natively on Linux")
-        start = StartOptions(row.start)
+        start = dict(row.start)
         try:
             if kind == "a game alone":
                 self.play_alone(row, start)
             else:
                 self.play_under_shell(row, start, shell_command)
         finally:
-            if start.unread():
-                self.fail(f"{kind} never reads the start options {start.unread()}")
+            if start:
+                self.fail(f"{kind} never reads the start options {sorted(start)}")
 
     def play_alone(self, row, start):
         environment = None
+        shim, wrapper, cc = start.pop("shim", None), start.pop("wrapper", []), start.pop("cc", None)
+        to_pipe = chosen(start, "output", "pipe")
         with tempfile.TemporaryDirectory() as scratch:
             log = os.path.join(scratch, "log")
-            if "shim" in start:
+            if shim is not None:
                 environment = dict(os.environ, LD_PRELOAD=options.shim, SHIM_LOG=log,
-                                   **{name: str(value) for name, value in start["shim"].items()})
-            with TerminalGame(start.get("wrapper", []) + options.command, cc=start.get("cc"),
-                              stdout=subprocess.PIPE if chosen(start, "output", "pipe") else None,
+                                   **{name: str(value) for name, value in shim.items()})
+            with TerminalGame(wrapper + options.command, cc=cc,
+                              stdout=subprocess.PIPE if to_pipe else None,
                               env=environment) as game:
                 game.send(PAUSE_GAME)
                 game.wait_for_pause()
@@ -520,7 +503,7 @@ class Pause(unittest.TestCase):
                                      "after the key the terminal showed")
                 self.assert_left_as_found(game, row.unread)
                 found = game.found
-            if "shim" in start:
+            if shim is not None:
                 self.assert_logged_only_sound_settings(log, found, exited_well)
 
     def assert_logged_only_sound_settings(self, log, found, exited_well):
