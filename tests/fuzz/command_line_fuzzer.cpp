@@ -67,26 +67,31 @@ NOT_EXPLORED bool is_control(std::uint32_t code_point)
     return code_point < 0x20 || (code_point >= 0x7f && code_point <= 0x9f);
 }
 
-// The argument as a refusal shows it: the bytes of every control character, C0, DEL and C1,
-// whether a UTF-8 letter or a byte of its own, as \xNN in lower-case hex.
+// Each byte as \x and two lower-case hex digits.
+NOT_EXPLORED std::string escaped(std::string_view bytes)
+{
+    std::string text;
+    char byte[5];
+    for (const char c : bytes) {
+        std::snprintf(byte, sizeof byte, "\\x%02x", static_cast<unsigned char>(c));
+        text += byte;
+    }
+    return text;
+}
+
+// The argument as a refusal shows it: every control character, C0, DEL and C1, whether a
+// UTF-8 letter or a byte of its own, escaped byte by byte; everything else as it is.
 NOT_EXPLORED std::string shown(std::string_view argument)
 {
-    static constexpr char hex_digits[] = "0123456789abcdef";
     std::string text;
-    text.reserve(4 * argument.size());
     for (std::size_t at = 0; at < argument.size();) {
         const std::optional<letter> found = utf8_letter_at(argument, at);
         const std::size_t length = found ? found->length : 1;
         const std::uint32_t code_point =
             found ? found->code_point : static_cast<unsigned char>(argument[at]);
-        const bool escaped = is_control(code_point);
-        for (const std::size_t end = at + length; at < end; ++at) {
-            const auto byte = static_cast<unsigned char>(argument[at]);
-            if (escaped)
-                text += {'\\', 'x', hex_digits[byte >> 4], hex_digits[byte & 0xf]};
-            else
-                text += argument[at];
-        }
+        const std::string_view character = argument.substr(at, length);
+        text += is_control(code_point) ? escaped(character) : std::string(character);
+        at += length;
     }
     return text;
 }

@@ -3,6 +3,12 @@
 // for, and print line for line the game that the rules predict: every question that is due
 // and no other, and the product of what was answered yes, or that nothing fits.
 //
+// An input that starts with the byte 00 gives the game an output that fails after as many
+// bytes as its next two bytes say (the low one first), as a full disk or a reader gone away
+// would; the rest is the game's input. Where the predicted game is longer, the game must stop
+// at the failed write, its output the predicted game cut there, and say that it could not
+// write.
+//
 // The replies are read here again by a reader of this file's own, character by character,
 // so that the game's reading by the standard streams is checked against a second one; which
 // questions come is worked out here from the rules, with a sieve and powers of this file's
@@ -10,6 +16,7 @@
 
 #include "dialogue.hpp"
 #include "game_texts.hpp"
+#include "limited_output.hpp"
 #include "not_explored.hpp"
 
 #include <algorithm>
@@ -232,11 +239,18 @@ NOT_EXPLORED game predicted_game(const std::string& input)
 
 NOT_EXPLORED extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    std::size_t capacity = SIZE_MAX;
+    if (size >= 3 && data[0] == 0) {
+        capacity = data[1] | static_cast<std::size_t>(data[2]) << 8;
+        data += 3;
+        size -= 3;
+    }
     std::string input(reinterpret_cast<const char*>(data), size);
     const std::string original = input;
     counted_input source(input);
     std::istream in(&source);
-    std::ostringstream out;
+    limited_output output(capacity);
+    std::ostream out(&output);
     std::ostringstream err;
     const game_end end = play_game(in, out, err);
 
@@ -251,13 +265,25 @@ NOT_EXPLORED extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std
         if ((digit && !digit_before) || original[i] == '\n')
             ++numbers_and_line_ends;
     }
-    const std::vector<std::string> lines = lines_of(out.str());
+    const std::vector<std::string> lines = lines_of(output.text());
     // Each question is answered by a number or by a dropped line; a turned-away reply or
     // bound costs one more line, and the last question may meet the end of the input.
     check(lines.size() <= 5 + 2 * numbers_and_line_ends, "more output than the input accounts for",
           std::to_string(lines.size()));
 
     const game predicted = predicted_game(original);
+    std::string transcript;
+    for (const std::string& line : predicted.lines)
+        transcript += line + "\n";
+    if (transcript.size() > capacity) {
+        check(output.text() == transcript.substr(0, capacity),
+              "the game's output, cut short by a failed write, is not the predicted game cut "
+              "there:", output.text());
+        check(end == game_end::output_failed, "the game went on past a failed write");
+        check(exit_status(end) == 1, "wrong exit status after a failed write");
+        check(err.str() == std::string(output_failed) + "\n", "wrong error output", err.str());
+        return 0;
+    }
     for (std::size_t i = 0; i < std::max(lines.size(), predicted.lines.size()); ++i) {
         const std::string got = i < lines.size() ? lines[i] : "(no line)";
         const std::string expected = i < predicted.lines.size() ? predicted.lines[i] : "(no line)";
