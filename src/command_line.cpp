@@ -1,6 +1,7 @@
 #include "command_line.hpp"
 #include "replies.hpp"
 #include "texts.hpp"
+#include "utf8.hpp"
 
 #include <cstddef>
 #include <ostream>
@@ -25,29 +26,15 @@ bool asks_for_help(std::string_view argument, bool windows)
 std::size_t utf8_letter_length(std::string_view bytes, std::size_t from)
 {
     const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[from + at]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char second_low = 0x80;
-    unsigned char second_high = 0xbf;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        second_low = lead == 0xe0 ? 0xa0 : 0x80;
-        second_high = lead == 0xed ? 0x9f : 0xbf;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        second_low = lead == 0xf0 ? 0x90 : 0x80;
-        second_high = lead == 0xf4 ? 0x8f : 0xbf;
-    }
-    if (length == 0 || bytes.size() - from < length || byte(1) < second_low ||
-        byte(1) > second_high)
+    const utf8_lead lead = utf8_lead_of(byte(0));
+    if (lead.length == 0 || bytes.size() - from < lead.length || byte(1) < lead.second_low ||
+        byte(1) > lead.second_high)
         return 0;
-    for (std::size_t at = 2; at < length; ++at) {
-        if (byte(at) < 0x80 || byte(at) > 0xbf)
+    for (std::size_t at = 2; at < lead.length; ++at) {
+        if (!is_utf8_continuation(byte(at)))
             return 0;
     }
-    return length;
+    return lead.length;
 }
 
 // An argument as it can be shown safely: the bytes of every control character that a

@@ -2,49 +2,53 @@
 // an escape sequence; what the closing pause needs to take one key and no more.
 
 #include "key_bytes.hpp"
+#include "utf8.hpp"
 
 namespace
 {
 
 constexpr char escape = '\x1b';
 
-// The length of the UTF-8 character that starts with lead; 1 for anything else.
-std::size_t utf8_length(unsigned char lead)
-{
-    if (lead >= 0xc2 && lead <= 0xdf)
-        return 2;
-    if (lead >= 0xe0 && lead <= 0xef)
-        return 3;
-    if (lead >= 0xf0 && lead <= 0xf4)
-        return 4;
-    return 1;
-}
-
-bool is_continuation(unsigned char byte)
-{
-    return (byte & 0xc0) == 0x80;
-}
-
 bool is_whole_character(std::string_view bytes, letter_bytes letters)
 {
     if (letters == letter_bytes::single_byte)
         return true;
-    const std::size_t length = utf8_length(static_cast<unsigned char>(bytes[0]));
-    // A byte that cannot continue the letter ends it: it has been read, but belongs to no key.
-    return bytes.size() >= length ||
-           (bytes.size() > 1 && !is_continuation(static_cast<unsigned char>(bytes.back())));
+    const utf8_lead lead = utf8_lead_of(static_cast<unsigned char>(bytes[0]));
+    if (lead.length == 0 || bytes.size() >= lead.length)
+        return true;
+    if (bytes.size() == 1)
+        return false;
+    // A byte that cannot go on with the letter where it comes ends it: it has been read, but
+    // belongs to no key. Each earlier byte went on with it, or the key would have ended there.
+    const auto last = static_cast<unsigned char>(bytes.back());
+    const bool goes_on = bytes.size() == 2 ? last >= lead.second_low && last <= lead.second_high
+                                           : is_utf8_continuation(last);
+    return !goes_on;
 }
 
-// What follows ESC [ or ESC O: parameters and intermediates (0x20 to 0x3f), then one final
-// byte. The Linux console's function keys send ESC [ [ and a letter. rxvt and its heirs end
-// their shifted keys with $ (Shift-Home is ESC [ 7 $), which is an intermediate byte in
-// ECMA-48 but is never followed by a final in what a key sends.
+// What follows ESC [ (CSI) or ESC O (SS3), built as ECMA-48 builds a control sequence:
+// parameter bytes (0x30 to 0x3f), then intermediate bytes (0x20 to 0x2f), then one final byte
+// (0x40 to 0x7e). A byte that cannot stand where it comes, a control, DEL or a parameter
+// after an intermediate, ends the key with it, as a final would. The Linux console's function
+// keys send ESC [ [ and one letter. rxvt and its heirs end their shifted keys with $ (Shift-
+// Home is ESC [ 7 $), which is an intermediate byte in ECMA-48 but is never followed by a
+// final in what a key sends.
 bool is_whole_sequence(std::string_view bytes)
 {
-    if (bytes.size() < 3 || (bytes.size() == 3 && bytes.substr(1) == "[["))
+    if (bytes.size() < 3)
         return false;
+    if (bytes.substr(1, 2) == "[[")
+        return bytes.size() > 3;
     const auto last = static_cast<unsigned char>(bytes.back());
-    return last < 0x20 || last > 0x3f || (bytes[1] == '[' && last == '$');
+    const auto before = static_cast<unsigned char>(bytes[bytes.size() - 2]);
+    const auto is_intermediate = [](unsigned char byte) { return byte >= 0x20 && byte <= 0x2f; };
+    if (bytes[1] == '[' && last == '$')
+        return true;
+    if (is_intermediate(last))
+        return false;
+    if (last >= 0x30 && last <= 0x3f)
+        return bytes.size() > 3 && is_intermediate(before);
+    return true;
 }
 
 } // namespace

@@ -29,6 +29,8 @@ TEST(KeyBytes, AKeyIsWholeAtItsLastByteAndNotBefore)
         {"letter led by c2", "\xc2\xa3"},
         {"letter led by df", "\xdf\xbf"},
         {"letter led by e0", "\xe0\xa4\x85"},
+        {"letter led by e0 at its second byte's lowest", "\xe0\xa0\x80"},
+        {"letter led by ed at its second byte's highest", "\xed\x9f\xbf"},
         {"letter led by ef", "\xef\xbc\xa1"},
         {"letter led by f0", "\xf0\x90\x80\x80"},
         {"letter led by f4", "\xf4\x8f\xbf\xbf"},
@@ -89,6 +91,13 @@ TEST(KeyBytes, AByteThatCannotContinueAKeyEndsIt)
         {"control sequence cut short by a control byte", "\x1b[1\x03"},
         {"control sequence cut short by ctrl-_", "\x1b[\x1f"},
         {"control sequence cut short by ctrl-_ after a parameter", "\x1b[1\x1f"},
+        {"a parameter after an intermediate", "\x1b[ 1"},
+        {"the linux console's ESC [ [ and a digit", "\x1b[[1"},
+        // Second bytes that UTF-8's table rules out after their lead.
+        {"e0 and a byte below a0, an overlong form's", "\xe0\x9f"},
+        {"ed and a byte above 9f, a surrogate's", "\xed\xa0"},
+        {"f0 and a byte below 90, an overlong form's", "\xf0\x8f"},
+        {"f4 and a byte above 8f, past U+10FFFF", "\xf4\x90"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(is_whole_key(c.bytes, letter_bytes::utf8)) << c.name;
