@@ -67,18 +67,6 @@ NOT_EXPLORED bool is_control(std::uint32_t code_point)
     return code_point < 0x20 || (code_point >= 0x7f && code_point <= 0x9f);
 }
 
-// Each byte as \x and two lower-case hex digits.
-NOT_EXPLORED std::string escaped(std::string_view bytes)
-{
-    std::string text;
-    char byte[5];
-    for (const char c : bytes) {
-        std::snprintf(byte, sizeof byte, "\\x%02x", static_cast<unsigned char>(c));
-        text += byte;
-    }
-    return text;
-}
-
 // The argument as a refusal shows it: every control character, C0, DEL and C1, whether a
 // UTF-8 letter or a byte of its own, escaped byte by byte; everything else as it is.
 NOT_EXPLORED std::string shown(std::string_view argument)
@@ -90,7 +78,8 @@ NOT_EXPLORED std::string shown(std::string_view argument)
         const std::uint32_t code_point =
             found ? found->code_point : static_cast<unsigned char>(argument[at]);
         const std::string_view character = argument.substr(at, length);
-        text += is_control(code_point) ? escaped(character) : std::string(character);
+        // Each byte of a control as \x and two lower-case hex digits.
+        text += is_control(code_point) ? each_byte(character, "\\x%02x") : std::string(character);
         at += length;
     }
     return text;
