@@ -68,13 +68,15 @@ STALL_LIMIT = 1.0
 
 
 def runs_the_game(pid):
-    """True when the process runs the game under test, itself or through its launcher."""
+    """True when the process runs the game under test, itself or through its launcher, or a
+    copy of it of the same name, as the starter suite runs."""
     try:
         with open(f"/proc/{pid}/cmdline", "rb") as f:
             arguments = f.read().split(b"\0")
     except OSError:
         return False
-    return os.fsencode(options.program) in arguments
+    name = os.fsencode(os.path.basename(options.program))
+    return any(os.path.basename(argument) == name for argument in arguments)
 
 
 def processes_started_by(pid):
