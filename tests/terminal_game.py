@@ -134,8 +134,9 @@ class TerminalGame:
             if controlling:
                 fcntl.ioctl(0, termios.TIOCSCTTY, 0)
             # A test run in the background of a script would pass on an interrupt and a quit
-            # ignored, as such a script's shell ignores them.
-            for ending in (signal.SIGINT, signal.SIGQUIT):
+            # ignored, as such a script's shell ignores them, and one run under nohup a hang-up
+            # ignored: a row that wants one ignored says so.
+            for ending in (signal.SIGINT, signal.SIGQUIT, signal.SIGHUP):
                 signal.signal(ending, signal.SIG_DFL)
             # A signal's default death may dump core; the tests want the death, not the file.
             resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
