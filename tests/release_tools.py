@@ -65,7 +65,7 @@ def checkout(source_dir, into, umask=0o022, history=True):
     copy knows its last commit, or as an export without it; without git, every file but the
     builds. Their modes are those that git gives a clone under the umask."""
     ignore = shutil.ignore_patterns("build", "out", "__pycache__")
-    if not os.path.isdir(os.path.join(source_dir, ".git")):
+    if not os.path.exists(os.path.join(source_dir, ".git")):
         shutil.copytree(source_dir, into, ignore=ignore)
     else:
         copy_tracked(source_dir, into, history)
@@ -85,10 +85,20 @@ def copy_tracked(source_dir, into, history=True):
         if os.path.isfile(os.path.join(source_dir, name)):
             os.makedirs(os.path.dirname(os.path.join(into, name)), exist_ok=True)
             shutil.copy2(os.path.join(source_dir, name), os.path.join(into, name))
-    if history:
+    os.makedirs(into, exist_ok=True)
+    if not history:
+        return
+    if os.path.isdir(os.path.join(source_dir, ".git")):
         shutil.copytree(os.path.join(source_dir, ".git"), os.path.join(into, ".git"))
-    else:
-        os.makedirs(into, exist_ok=True)
+        return
+    # A worktree's .git is a file that names its repository: a copy would name the same one,
+    # and the builders' branches and checkouts would land in it. A clone knows the same last
+    # commit, and its index is made to match it.
+    clone = os.path.join(into, ".clone")
+    output(["git", "clone", "-q", "--no-checkout", source_dir, clone])
+    os.rename(os.path.join(clone, ".git"), os.path.join(into, ".git"))
+    os.rmdir(clone)
+    output(["git", "-C", into, "reset", "-q"])
 
 
 def build(source, preset, *options, target=None, umask=0o022, **environment):
