@@ -46,8 +46,9 @@ bool is_whole_sequence(std::string_view bytes)
         return true;
     if (is_intermediate(last))
         return false;
+    // A parameter ends the key after an intermediate; the first stands after [ or O, none.
     if (last >= 0x30 && last <= 0x3f)
-        return bytes.size() > 3 && is_intermediate(before);
+        return is_intermediate(before);
     return true;
 }
 

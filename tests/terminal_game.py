@@ -107,9 +107,9 @@ class TerminalGame:
     GAME_TIME_LIMIT, from its start; a wait that runs out fails the test, naming what it
     awaited and what the screen showed. So does a wait that the game will never end: once the
     game has slept in its read for STALL_LIMIT with nothing left unread, it waits for what
-    nobody types, and the wait fails at once, saying so. As a context manager it ends the program, and every
-    process it started, and closes the terminal on the way out, whatever happened; it judges
-    nothing.
+    nobody types, and the wait fails at once, saying so. As a context manager it ends the
+    program, and every process it started, and closes the terminal on the way out, whatever
+    happened; it judges nothing.
 
     cc changes some of the terminal's control characters first (as stty min 0 would);
     stdout=subprocess.PIPE sends the output to a pipe; nonblocking leaves the terminal in
